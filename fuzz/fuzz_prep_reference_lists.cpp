@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/scratch.h"
+#include "libs/prep/export_run.h"
 #include "libs/prep/master_reference.h"
 
 namespace {
@@ -27,6 +28,7 @@ void CheckIndex(const std::string& list, const std::string& index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::DropDriveCapacity();
     qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
@@ -36,10 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qmfuzz::fs::path master = qmfuzz::DriveC() / "MASTER";
     qmfuzz::EmptyFolder(master);
     qmfuzz::WriteHost(master / "A1010.SEC", bytes);
-    qmprep::BuildMasterReferenceFiles("C:\\MASTER");
+    // Each through the library's export, as the explorer calls them.
+    qmprep::RunExport(0, [] { return qmprep::BuildMasterReferenceFiles("C:\\MASTER"); });
     CheckIndex(qmfuzz::ReadHost(master / "MASTER.REF"), qmfuzz::ReadHost(master / "MASTER.WKY"));
     qmfuzz::WriteHost(master / "LIST.REF", bytes);
-    qmprep::IndexReferenceList("C:\\MASTER\\LIST.REF", true);
+    qmprep::RunExport(-1, [] { return qmprep::IndexReferenceList("C:\\MASTER\\LIST.REF", true); });
     CheckIndex(bytes, qmfuzz::ReadHost(master / "SUPP.WKY"));
     return 0;
 }

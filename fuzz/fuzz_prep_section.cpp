@@ -8,9 +8,11 @@
 #include <string>
 
 #include "fuzz/scratch.h"
+#include "libs/prep/export_run.h"
 #include "libs/prep/job_process.h"
 #include "libs/prep/prep_settings.h"
 #include "platform/profile.h"
+#include "platform/read_cache.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ void WriteForm(bool xml) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::DropDriveCapacity();
     qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
@@ -62,12 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::strcpy(record.Name, "FUZZ");
     const std::string sections = std::string("01 33 00") + '\0' + '\0';
     const std::string templates(1, '\0');
-    qmprep::ProcessJob(0, record, master ? kWorkDir : nullptr, sections.c_str(), templates.c_str());
+    // As the explorer runs a job through the library's export: each settings file and folder
+    // checked once in the run.
+    {
+        const win::ReadRun reads;
+        qmprep::RunExport(0, [&] {
+            return qmprep::ProcessJob(0, record, master ? kWorkDir : nullptr, sections.c_str(), templates.c_str());
+        });
+    }
 
-    for (const auto& entry : qmfuzz::fs::recursive_directory_iterator(qmfuzz::DriveC()))
-        if (entry.is_regular_file() && !qmfuzz::Inside(entry.path(), print) && !qmfuzz::Inside(entry.path(), jobs) &&
-            !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "WINDOWS") &&
-            !qmfuzz::Inside(entry.path(), qmfuzz::DriveC() / "QMSGML"))
-            qmfuzz::Finding("a file written outside the print folder", entry.path().string());
+    const auto outside = qmfuzz::FilesOutside(qmfuzz::DriveC(),
+                                              {print, jobs, qmfuzz::DriveC() / "WINDOWS", qmfuzz::DriveC() / "QMSGML"});
+    if (!outside.empty()) qmfuzz::Finding("a file written outside the print folder", outside.front().path.string());
     return 0;
 }

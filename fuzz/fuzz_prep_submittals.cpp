@@ -31,6 +31,7 @@ constexpr std::array<uint32_t, 3> kUnits{0x0, 0x2, 0x4};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::DropDriveCapacity();
     qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }

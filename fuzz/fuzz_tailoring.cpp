@@ -22,22 +22,21 @@ constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"windows-1252\
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        qmfuzz::KeepTagLibraryLoaded();
-        qmfuzz::WriteHost(qmfuzz::DriveC() / "keep" / "02 20 00.sec", std::string(kSgmlHead) + "</SEC>\r\n");
-        return true;
-    }();
-    (void)ready;
-    const auto input = qmfuzz::SplitPick(data, size);
-    if (!input) return 0;
     const fs::path drive = qmfuzz::DriveC();
     const fs::path folder = drive / "m";
     // Only the section is written again: a run that leaves another file in its folder or
-    // changes anything outside it stops at the checks below, so the rest of the drive is as
-    // the first run found it.
+    // changes anything outside it stops at the checks below, so the rest of the drive stays
+    // as it was before the first run, and is taken once.
+    static const auto before = [&] {
+        qmfuzz::DropDriveCapacity();
+        qmfuzz::KeepTagLibraryLoaded();
+        qmfuzz::WriteHost(qmfuzz::DriveC() / "keep" / "02 20 00.sec", std::string(kSgmlHead) + "</SEC>\r\n");
+        return qmfuzz::FilesOutside(drive, {folder});
+    }();
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
     const std::string text = ((input->pick & 1) != 0 ? kXmlHead : kSgmlHead) + input->rest;
     qmfuzz::WriteHost(folder / "01 10 00.sec", text);
-    const auto before = qmfuzz::FilesOutside(drive, {folder});
 
     const std::string path = "C:\\m\\01 10 00.sec";
     SortCollection options;

@@ -43,6 +43,13 @@ int HasOurDOCTYPE(const std::string& path, const std::string& sgmlHead, const st
     return 0;
 }
 
+std::string HeadOf(const std::string& text) {
+    constexpr auto kSize = static_cast<std::size_t>(kHeadBytes);
+    std::string head = text.substr(0, kSize);
+    head.resize(kSize, ' ');
+    return head;
+}
+
 int IsQMSGMLAny(const std::string& path, std::string& head) {
     DebugTrace::TraceScope trace(3, "FileIO:Function IsQMSGMLAny");
     return HasOurDOCTYPE(path, "<!DOCTYPE ", Startup::Globals().sXmlDeclaration, "quillmark", ".xsd", head);

@@ -12,6 +12,10 @@ namespace FileIO {
 int HasOurDOCTYPE(const std::string& path, const std::string& sgmlHead, const std::string& xmlHead,
                   const std::string& schemaWord, const std::string& schemaEnd, std::string& head);
 
+// The head HasOurDOCTYPE reads from a file, taken from the file's text already read: its
+// first 512 bytes, blank-filled when the text is shorter.
+std::string HeadOf(const std::string& text);
+
 // Any of the system's tagged documents: 1 SGML, 2 XML, 0 neither.
 int IsQMSGMLAny(const std::string& path, std::string& head);
 

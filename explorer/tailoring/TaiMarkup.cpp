@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "explorer/base/FileIO.h"
+#include "explorer/base/FileIO_DocumentKind.h"
 #include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_Paths.h"
@@ -90,7 +91,8 @@ void GetTailorOptions(const std::string& path, SortCollection& options) {
     try {
         if (!Lib::ExistsFile(path)) return;
         const std::string text = FileIO::GetFileBuf(path, false);
-        std::string head;
+        // The head is the text's own, not read from the file a second time.
+        std::string head = FileIO::HeadOf(text);
         if (text.empty() || FileIO::IsQMSGMLSec(path, "", head) == 0) return;
         GatherTailorOptions(text, options);
     } catch (const vb::Error& error) {

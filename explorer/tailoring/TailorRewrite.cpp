@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "explorer/base/FileIO.h"
+#include "explorer/base/FileIO_DocumentKind.h"
 #include "explorer/base/FileIO_TaggedText.h"
 #include "explorer/base/Lib.h"
 #include "explorer/base/Lib_GetTag.h"
@@ -141,7 +142,8 @@ RewriteResult ProcessSectionForTailorOptions(const std::string& path, SortCollec
     try {
         if (!Lib::ExistsFile(path)) return RewriteResult::Unchanged;
         const std::string text = FileIO::GetFileBuf(path, false);
-        std::string head;
+        // The head is the text's own, not read from the file a second time.
+        std::string head = FileIO::HeadOf(text);
         if (text.empty() || FileIO::IsQMSGMLSec(path, "", head) == 0) return RewriteResult::Unchanged;
         const std::optional<std::string> tailored = TailorSectionText(text, sectionOptions);
         if (!tailored) return RewriteResult::Unclosed;

@@ -60,10 +60,15 @@ const char* SectionFileAt(int32_t index, int32_t count) {
     return Names()[static_cast<std::size_t>(index)].c_str();
 }
 
-void DeleteFilesOfType(const char* folder, const char* extension) {
-    const int32_t count = ListSectionFiles(folder, extension, false);
-    for (int32_t i = 0; i < count; ++i)
-        win::DeleteFile(qmcommon::Format("%s\\%s", folder, SectionFileAt(i, count)).c_str());
+void DeleteFilesOfTypes(const char* folder, std::initializer_list<const char*> extensions) {
+    const int32_t count = ListSectionFiles(folder, "*", false);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = SectionFileAt(i, count);
+        if (std::any_of(extensions.begin(), extensions.end(), [&](const char* extension) {
+                return win::MatchesPattern(qmcommon::Format("*.%s", extension), name);
+            }))
+            win::DeleteFile(qmcommon::Format("%s\\%s", folder, name).c_str());
+    }
 }
 
 }  // namespace qmprep

@@ -3,6 +3,7 @@
 // processing steps walk them.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace qmprep {
 
@@ -17,7 +18,8 @@ int32_t ListSectionFiles(const char* folder, const char* extension, bool digitsF
 // The name at that index of the folder list; null outside 0 .. count-1.
 const char* SectionFileAt(int32_t index, int32_t count);
 
-// Deletes every file that ListSectionFiles lists for the folder and extension.
-void DeleteFilesOfType(const char* folder, const char* extension);
+// Deletes every file that ListSectionFiles lists for the folder and any of the extensions,
+// from one listing of the folder.
+void DeleteFilesOfTypes(const char* folder, std::initializer_list<const char*> extensions);
 
 }  // namespace qmprep

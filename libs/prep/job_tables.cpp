@@ -79,8 +79,7 @@ void EnterSubmittal(char* at) {
 
 void DeleteOldPrintFiles(const char* printFolder) {
     SetProgressText(kProgressAction, "Deleting Old Print Files");
-    for (const char* extension : {"TOC", "SCP", "RPT", "DAT", "DOC", "PRN", "TXT", "TPL"})
-        DeleteFilesOfType(printFolder, extension);
+    DeleteFilesOfTypes(printFolder, {"TOC", "SCP", "RPT", "DAT", "DOC", "PRN", "TXT", "TPL"});
 }
 
 std::vector<std::string>& PullTableList() {

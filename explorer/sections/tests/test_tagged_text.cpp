@@ -172,6 +172,15 @@ TEST_F(SectionsTaggedText, TwoTestsWithOneHeadReadTheFileOnce) {
     EXPECT_EQ(missing, "");
 }
 
+TEST_F(SectionsTaggedText, TheHeadOfATextIsTheHeadReadFromItsFile) {
+    for (const std::string& text : {std::string("<!DOCTYPE"), std::string("x"), std::string(600, 'a') + "b"}) {
+        Put(kFile, text);
+        std::string read;
+        FileIO::IsQMSGMLAny(kFile, read);
+        EXPECT_EQ(FileIO::HeadOf(text), read) << text.size();
+    }
+}
+
 struct WordRow {
     const char* name;
     std::string text;

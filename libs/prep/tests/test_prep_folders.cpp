@@ -90,11 +90,20 @@ TEST_F(PrepFolders, AFolderOfMoreThan2000NamesIsListedWhole) {
 
 TEST_F(PrepFolders, DeletingByTypeLeavesLongNamesAndOtherTypes) {
     Make({"01330.RPT", "02000.RPT", "123456789012345678.RPT", "01330.SEC"});
-    DeleteFilesOfType("C:\\P", "RPT");
+    DeleteFilesOfTypes("C:\\P", {"RPT"});
     EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\P\\01330.RPT")));
     EXPECT_FALSE(fs::exists(sandbox_.HostOf("C:\\P\\02000.RPT")));
     EXPECT_TRUE(fs::exists(sandbox_.HostOf("C:\\P\\123456789012345678.RPT")));
     EXPECT_TRUE(fs::exists(sandbox_.HostOf("C:\\P\\01330.SEC")));
+}
+
+TEST_F(PrepFolders, DeletingSeveralTypesTakesEachTypeWithoutCase) {
+    Make({"A.TOC", "b.prn", "C.TPL.SEC", "D.TOCX", "E", "F.RPT", "G.TXT"});
+    DeleteFilesOfTypes("C:\\P", {"TOC", "PRN", "TPL", "TXT"});
+    for (const char* gone : {"A.TOC", "b.prn", "G.TXT"})
+        EXPECT_FALSE(fs::exists(sandbox_.HostOf(std::string("C:\\P\\") + gone))) << gone;
+    for (const char* kept : {"C.TPL.SEC", "D.TOCX", "E", "F.RPT"})
+        EXPECT_TRUE(fs::exists(sandbox_.HostOf(std::string("C:\\P\\") + kept))) << kept;
 }
 
 }  // namespace
