@@ -71,6 +71,11 @@ struct Layout {
 // The layout's one state (module-wide: one file of one job at a time).
 Layout& Module();
 
+// A page position in device units (72 an inch) cut toward zero; one that no int32_t holds,
+// or no number (an indent or margin of the style file or the text out of all measure), is
+// INT32_MIN, the value the processor's conversion gives it.
+int32_t DeviceUnits(double position);
+
 // The font composed from the element stack becomes the measuring font.
 void ComposeFont(Layout& l);
 // True when an element's format or its STYLE= gives a font.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 #include "libs/abi/print_format_bits.h"
 #include "libs/common/format.h"
@@ -24,6 +25,12 @@ namespace layout {
 Layout& Module() {
     static Layout layout;
     return layout;
+}
+
+int32_t DeviceUnits(double position) {
+    constexpr double kBeyond = 2147483648.0;  // 2^31
+    if (!(position > -kBeyond - 1 && position < kBeyond)) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(position);
 }
 
 }  // namespace layout
@@ -106,10 +113,10 @@ void SetUpPage(Layout& l, const std::string& root) {
     if (format != nullptr) {
         const std::string path = tagformat::LocateIniFile(l.styleFile);
         const double top = StyleInches(path, "TOP"), bot = StyleInches(path, "BOT");
-        l.pageTop = std::max(0, static_cast<int32_t>(top * 72) - l.page.offsetY);
-        l.pageBottom = static_cast<int32_t>(l.page.height - bot * 72 + l.page.offsetY);
-        l.pageRight = static_cast<int32_t>(l.page.width - format->rightMargin * 72 + l.page.offsetX);
-        l.pageLeft = std::max(0, static_cast<int32_t>(format->leftMargin * 72) - l.page.offsetX);
+        l.pageTop = std::max(0, DeviceUnits(top * 72) - l.page.offsetY);
+        l.pageBottom = DeviceUnits(l.page.height - bot * 72 + l.page.offsetY);
+        l.pageRight = DeviceUnits(l.page.width - format->rightMargin * 72 + l.page.offsetX);
+        l.pageLeft = std::max(0, DeviceUnits(format->leftMargin * 72) - l.page.offsetX);
         font = format->font;
     } else {
         l.pageTop = l.pageLeft = 72;
