@@ -241,6 +241,7 @@ void ReleaseFile(Layout& l) {
 }  // namespace
 
 int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintFormat& format) {
+    const tagformat::IniFilesLocatedOnce located;
     Layout& l = Module();
     l.job = &job;
     if (l.open) ReleaseFile(l);
