@@ -57,6 +57,7 @@ struct Layout {
     IncludeLevel levels[kMaxIncludeLevels];
     int level = 0;
     tagformat::TagFormatTable formats;
+    double styleTop = 1, styleBottom = 1;  // the style file's page lines, in inches
     TagScanState scan;
     qmprep::OutlineNumberState numbering{};
     qmprep::OutlineNumberState savedNumbering{};

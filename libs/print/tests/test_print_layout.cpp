@@ -272,4 +272,42 @@ TEST(PrintLayoutPages, LieWithinOneAndFortyThousandAndWithinTheRange) {
     win::DeleteDC(job.dc);
 }
 
+// The first line of text the recording drew, from "text (" on.
+std::string FirstText(const std::string& drawn) {
+    const std::size_t at = drawn.find("text (");
+    return at == std::string::npos ? std::string() : drawn.substr(at, drawn.find('\n', at) - at);
+}
+
+// A job reads a style file's formats and page lines once, when its first file needs them; a
+// new job reads them again.
+TEST(PrintLayoutJob, ReadsTheStyleFileOnceForAllItsFiles) {
+    testkit::Sandbox sandbox;
+    const auto styles = sandbox.HostOf(tagformat::LocateIniFile("SECTION.INI"));
+    const std::string fixture =
+        testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI"));
+    testkit::Sandbox::WriteHost(styles, fixture);
+    testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.sec"), "<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>");
+    PrintFormat format{};
+    format.PgStart = 1;
+    format.AllPages = 1;
+    const auto print = [&](LayoutJob& job) {
+        std::string drawn;
+        job.dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+        int result = PrintTaggedFile(job, 0, "C:\\a.sec", format);
+        if (result > 0) result = PrintTaggedPage(job, 0, 1, format);
+        EndTaggedFile(job, result, true, format);
+        win::DeleteDC(job.dc);
+        return FirstText(drawn);
+    };
+    LayoutJob job;
+    const std::string first = print(job);
+    ASSERT_NE("", first);
+    std::string moved = fixture;
+    moved.replace(moved.find("TOP=1.00"), 8, "TOP=3.00");
+    testkit::Sandbox::WriteHost(styles, moved);
+    EXPECT_EQ(first, print(job));
+    LayoutJob next;
+    EXPECT_NE(first, print(next));
+}
+
 }  // namespace
