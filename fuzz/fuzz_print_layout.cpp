@@ -48,6 +48,11 @@ void InstallStyles() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::KeepTagLibraryLoaded();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::Root();
     InstallStyles();
@@ -62,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string drawn;
     qmprint::LayoutJob job;
+    // The style files stay as the first input found them, so their tables are read once a
+    // run, as a job of many files reads them once.
+    static qmprint::StyleTables styles;
+    job.styles.swap(styles);
     job.dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
     job.colourAllowed = (pick & 0x1) != 0;
     job.pdfDistiller = (pick & 0x2) != 0;
@@ -94,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         result = qmprint::PrintTaggedPage(job, 0, page++, format);
     if (page > 1 || result > 0) qmprint::EndTaggedFile(job, result, true, format);
     win::DeleteDC(job.dc);
+    job.styles.swap(styles);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -125,12 +126,6 @@ std::size_t BodyEnd(const Lines& lines, std::size_t header) {
     std::size_t end = SectionEnd(lines, header);
     while (end > header + 1 && lines[end - 1].kind == Line::Kind::Blank) --end;
     return end;
-}
-
-std::size_t FindKey(const Lines& lines, std::size_t header, std::string_view key) {
-    for (std::size_t i = header + 1, end = SectionEnd(lines, header); i < end; ++i)
-        if (lines[i].kind == Line::Kind::Entry && EqualNoCase(lines[i].name, key)) return i;
-    return kNone;
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -394,29 +389,6 @@ std::size_t FindOrAppendSection(Lines& lines, std::string_view app) {
     return header != kNone ? header : AppendSection(lines, app);
 }
 
-bool SetValue(Lines& lines, std::string_view app, std::string_view key, std::string_view value) {
-    std::size_t header = FindOrAppendSection(lines, app);
-    std::size_t k = FindKey(lines, header, key);
-    if (k != kNone) {
-        Line changed = Classify(lines[k].name + "=" + std::string(value));
-        // The same line again leaves the file as it is: nothing to rewrite.
-        if (changed.text == lines[k].text) return false;
-        lines[k] = std::move(changed);
-    } else {
-        auto at = lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header));
-        lines.insert(at, Classify(std::string(key) + "=" + std::string(value)));
-    }
-    return true;
-}
-
-bool DeleteKey(Lines& lines, std::string_view app, std::string_view key) {
-    std::size_t header = FindSection(lines, app);
-    std::size_t k = header == kNone ? kNone : FindKey(lines, header, key);
-    if (k == kNone) return false;
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
-    return true;
-}
-
 bool DeleteSection(Lines& lines, std::string_view app) {
     std::size_t header = FindSection(lines, app);
     if (header == kNone) return false;
@@ -431,6 +403,122 @@ bool ReplaceSection(Lines& lines, std::string_view app, const Lines& body) {
     auto at = lines.erase(first, lines.begin() + static_cast<std::ptrdiff_t>(BodyEnd(lines, header)));
     lines.insert(at, body.begin(), body.end());
     return true;
+}
+
+// The lines of a profile cut at its section headers, for the edits of keys: an edit finds
+// its section and its key through an index, not by a pass over every line, so that one
+// rewrite of many keys costs no more than a pass for each.
+class SectionedLines {
+public:
+    explicit SectionedLines(Lines lines) {
+        blocks_.emplace_back();
+        for (Line& line : lines) {
+            if (line.kind == Line::Kind::Section) blocks_.emplace_back();
+            blocks_.back().lines.push_back(std::move(line));
+        }
+        IndexSections();
+    }
+
+    // The key's entry in the first section of the name (made when missing) set to the value;
+    // false when the line stays as it was.
+    bool SetValue(std::string_view app, std::string_view key, std::string_view value) {
+        const std::size_t b = FindOrAppendSection(app);
+        Block& block = blocks_[b];
+        if (const std::size_t k = block.FindKey(key); k != kNone) {
+            Line changed = Classify(block.lines[k].name + "=" + std::string(value));
+            // The same line again leaves the file as it is: nothing to rewrite. A changed
+            // entry keeps its name, so the key index holds.
+            if (changed.text == block.lines[k].text) return false;
+            block.lines[k] = std::move(changed);
+            return true;
+        }
+        // A new entry follows the section's last line that is not blank.
+        const std::size_t at = BodyEnd(block.lines, 0);
+        Line added = Classify(std::string(key) + "=" + std::string(value));
+        if (added.kind == Line::Kind::Section) {
+            // A key that reads as a header starts a section of its own, with the blank
+            // lines that followed it.
+            Block split;
+            split.lines.push_back(std::move(added));
+            std::move(block.lines.begin() + static_cast<std::ptrdiff_t>(at), block.lines.end(),
+                      std::back_inserter(split.lines));
+            block.lines.resize(at);
+            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(split));
+            IndexSections();
+            return true;
+        }
+        if (added.kind == Line::Kind::Entry && block.indexed) block.keys.try_emplace(FoldCase(added.name), at);
+        block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+        return true;
+    }
+
+    // The key's entry in the first section of the name removed; false when there is none.
+    bool DeleteKey(std::string_view app, std::string_view key) {
+        const auto section = sections_.find(FoldCase(app));
+        if (section == sections_.end()) return false;
+        Block& block = blocks_[section->second];
+        const std::size_t k = block.FindKey(key);
+        if (k == kNone) return false;
+        block.lines.erase(block.lines.begin() + static_cast<std::ptrdiff_t>(k));
+        block.indexed = false;
+        return true;
+    }
+
+    Lines Joined() && {
+        Lines lines;
+        for (Block& block : blocks_) std::move(block.lines.begin(), block.lines.end(), std::back_inserter(lines));
+        return lines;
+    }
+
+private:
+    // A section's header and its lines (the first block: the lines before any header).
+    struct Block {
+        Lines lines;
+        std::unordered_map<std::string, std::size_t> keys;  // by folded name, the first entry's line
+        bool indexed = false;
+
+        std::size_t FindKey(std::string_view key) {
+            if (!indexed) {
+                keys.clear();
+                for (std::size_t i = 1; i < lines.size(); ++i)
+                    if (lines[i].kind == Line::Kind::Entry) keys.try_emplace(FoldCase(lines[i].name), i);
+                indexed = true;
+            }
+            const auto found = keys.find(FoldCase(key));
+            return found == keys.end() ? kNone : found->second;
+        }
+    };
+
+    void IndexSections() {
+        sections_.clear();
+        for (std::size_t b = 1; b < blocks_.size(); ++b) sections_.try_emplace(FoldCase(blocks_[b].lines[0].name), b);
+    }
+
+    std::size_t FindOrAppendSection(std::string_view app) {
+        if (const auto found = sections_.find(FoldCase(app)); found != sections_.end()) return found->second;
+        Lines& last = blocks_.back().lines;
+        const std::size_t header = AppendSection(last, app);
+        Block added;
+        added.lines.push_back(std::move(last[header]));
+        last.pop_back();
+        blocks_.push_back(std::move(added));
+        sections_.try_emplace(FoldCase(blocks_.back().lines[0].name), blocks_.size() - 1);
+        return blocks_.size() - 1;
+    }
+
+    std::vector<Block> blocks_;
+    std::unordered_map<std::string, std::size_t> sections_;  // by folded name, the first header's block
+};
+
+// Edits the keys of a profile file through its sectioned lines.
+template <class KeyEdit>
+BOOL EditKeys(const char* file, const KeyEdit& edit) {
+    return EditProfile(file, [&](Lines& l) {
+        SectionedLines sectioned(std::move(l));
+        const bool changed = edit(sectioned);
+        l = std::move(sectioned).Joined();
+        return changed;
+    });
 }
 
 // The lines of a list of texts (NUL-separated, ended by an empty text).
@@ -514,8 +602,8 @@ DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const cha
 BOOL WritePrivateProfileString(const char* app, const char* key, const char* value, const char* file) {
     if (app == nullptr) return key == nullptr && value == nullptr ? TRUE : InvalidParameter();
     if (key == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteSection(l, app); });
-    if (value == nullptr) return EditProfile(file, [&](Lines& l) { return DeleteKey(l, app, key); });
-    return EditProfile(file, [&](Lines& l) { return SetValue(l, app, key, value); });
+    if (value == nullptr) return EditKeys(file, [&](SectionedLines& s) { return s.DeleteKey(app, key); });
+    return EditKeys(file, [&](SectionedLines& s) { return s.SetValue(app, key, value); });
 }
 
 BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* file) {
@@ -526,10 +614,10 @@ BOOL WritePrivateProfileSection(const char* app, const char* lines, const char* 
 }
 
 BOOL WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const char* file) {
-    return EditProfile(file, [&](Lines& l) {
+    return EditKeys(file, [&](SectionedLines& s) {
         bool changed = false;
         for (const ProfileEntry& e : entries)
-            changed |= e.value ? SetValue(l, e.app, e.key, *e.value) : DeleteKey(l, e.app, e.key);
+            changed |= e.value ? s.SetValue(e.app, e.key, *e.value) : s.DeleteKey(e.app, e.key);
         return changed;
     });
 }

@@ -16,6 +16,9 @@ constexpr std::size_t kMaxTagName = sizeof(TagFormat::name) - 1;
 std::string g_tabText = "    ";
 const win::ModuleState g_tabTextReset([] { g_tabText = "    "; });
 
+// The paths of the outermost IniFilesLocatedOnce alive on this thread.
+thread_local std::unordered_map<std::string, std::string>* g_located = nullptr;
+
 void CopyName(char* target, std::size_t size, std::string_view text) {
     const std::size_t n = std::min(text.size(), size - 1);
     std::memcpy(target, text.data(), n);
@@ -43,10 +46,21 @@ void ReadRecord(qmcommon::StringTable colourNames, const TagValues& values, uint
 }  // namespace
 
 std::string LocateIniFile(std::string_view bareName) {
-    char buffer[261] = {};
     const std::string name(bareName);
+    if (g_located != nullptr)
+        if (const auto found = g_located->find(name); found != g_located->end()) return found->second;
+    char buffer[261] = {};
     qmprep::ResolveIniPath(buffer, 261, name.c_str());
+    if (g_located != nullptr) g_located->emplace(name, buffer);
     return buffer;
+}
+
+IniFilesLocatedOnce::IniFilesLocatedOnce() : outermost_(g_located == nullptr) {
+    if (outermost_) g_located = &paths_;
+}
+
+IniFilesLocatedOnce::~IniFilesLocatedOnce() {
+    if (outermost_) g_located = nullptr;
 }
 
 void LoadTagFormats(qmcommon::StringTable colourNames, std::string_view fileName, uint32_t loadOptions, double scale,

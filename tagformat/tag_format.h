@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "libs/common/string_resources.h"
@@ -96,6 +97,21 @@ int LoadedFontCount();
 // The full path of a settings file in the INI folder (QmTagLib's GetIniPath), or the bare
 // name.
 std::string LocateIniFile(std::string_view bareName);
+
+// While one lives, LocateIniFile on this thread finds each name once and gives the same path
+// again: a print reads the same files for its fonts, its formats and its page, and nothing
+// it does moves the INI folder. Scopes may nest; the outermost one's paths are kept.
+class IniFilesLocatedOnce {
+public:
+    IniFilesLocatedOnce();
+    ~IniFilesLocatedOnce();
+    IniFilesLocatedOnce(const IniFilesLocatedOnce&) = delete;
+    IniFilesLocatedOnce& operator=(const IniFilesLocatedOnce&) = delete;
+
+private:
+    bool outermost_;
+    std::unordered_map<std::string, std::string> paths_;  // by the name asked for
+};
 
 // Fills the table from the tag definition file (a bare name located in the INI folder).
 // `scale` turns point sizes into the caller's units when 0.02 < scale < 99; printing

@@ -167,11 +167,8 @@ private:
     const tagformat::TagFormatTable& Styles(const std::string& styleFile, std::uint32_t format) {
         const auto key = std::make_pair(styleFile, format);
         auto read = styles_.find(key);
-        if (read == styles_.end()) {
-            read = styles_.emplace(key, tagformat::TagFormatTable{}).first;
-            qmprint::LoadPrintStyles(0, styleFile, format, read->second);
-        }
-        return read->second;
+        if (read == styles_.end()) read = styles_.emplace(key, qmprint::ReadPrintStyles(0, styleFile, format)).first;
+        return read->second.formats;
     }
 
     // A header or footer part of a joined file: its name in the combined document, the file

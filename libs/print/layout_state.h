@@ -57,6 +57,7 @@ struct Layout {
     IncludeLevel levels[kMaxIncludeLevels];
     int level = 0;
     tagformat::TagFormatTable formats;
+    double styleTop = 1, styleBottom = 1;  // the style file's page lines, in inches
     TagScanState scan;
     qmprep::OutlineNumberState numbering{};
     qmprep::OutlineNumberState savedNumbering{};
@@ -70,6 +71,11 @@ struct Layout {
 
 // The layout's one state (module-wide: one file of one job at a time).
 Layout& Module();
+
+// A page position in device units (72 an inch) cut toward zero; one that no int32_t holds,
+// or no number (an indent or margin of the style file or the text out of all measure), is
+// INT32_MIN, the value the processor's conversion gives it.
+int32_t DeviceUnits(double position);
 
 // The font composed from the element stack becomes the measuring font.
 void ComposeFont(Layout& l);

@@ -151,11 +151,11 @@ void SetTextBox(Layout& l, bool opening, float firstLine) {
                 left += l.numbering.numberWidth;
     }
     const int32_t oldLeft = l.columnLeft;
-    l.columnLeft = static_cast<int32_t>(72 * left) - l.page.offsetX;
-    l.columnRight = std::min(l.page.width, static_cast<int32_t>(l.page.width + l.page.offsetX - 72 * right));
+    l.columnLeft = DeviceUnits(72 * left) - l.page.offsetX;
+    l.columnRight = std::min(l.page.width, DeviceUnits(l.page.width + l.page.offsetX - 72 * right));
     const bool lineEmpty = l.pending.empty() && l.x == oldLeft;
     if ((opening && l.columnLeft >= l.x) || lineEmpty)
-        l.x = l.columnLeft + static_cast<int32_t>(72 * (opening ? firstLine : 0.0f));
+        l.x = l.columnLeft + DeviceUnits(72 * (opening ? firstLine : 0.0f));
 }
 
 // Places the token text, breaking the line before it when it passes the column right

@@ -5,6 +5,7 @@
 
 #include "libs/print/print_error.h"
 #include "platform/gdi/fonts.h"
+#include "platform/profile.h"
 
 namespace qmprint {
 
@@ -12,12 +13,27 @@ namespace {
 
 constexpr std::size_t kMaxAttributeName = 80;
 
+double StyleInches(const std::string& stylePath, const char* key) {
+    char value[32] = {};
+    win::GetPrivateProfileString("MARGINS", key, "1.00", value, sizeof value, stylePath.c_str());
+    return std::atof(value);
+}
+
 }  // namespace
 
 void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format, tagformat::TagFormatTable& table) {
     tagformat::LoadFontNames(owner);
     table.count = 0;
     tagformat::LoadTagFormats(PrintStrings(), styleFile, format, 0, table);
+}
+
+PrintStyles ReadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format) {
+    PrintStyles styles;
+    LoadPrintStyles(owner, styleFile, format, styles.formats);
+    const std::string path = tagformat::LocateIniFile(styleFile);
+    styles.top = StyleInches(path, "TOP");
+    styles.bottom = StyleInches(path, "BOT");
+    return styles;
 }
 
 int32_t TextWidth(win::HDC dc, const char* text) {

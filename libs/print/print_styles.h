@@ -13,6 +13,16 @@ namespace qmprint {
 // word's hiding switches and no font scaling.
 void LoadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format, tagformat::TagFormatTable& table);
 
+// What a print job reads of a style file once: its tag formats under one Format word and
+// the page's top and bottom lines (MARGINS TOP and BOT, in inches; 1.00 when absent).
+struct PrintStyles {
+    tagformat::TagFormatTable formats;
+    double top = 1, bottom = 1;
+};
+
+// The tag formats as LoadPrintStyles loads them, and the page lines of the style file.
+PrintStyles ReadPrintStyles(win::HWND owner, std::string_view styleFile, uint32_t format);
+
 // The width in logical units of the text in the device context's selected font.
 int32_t TextWidth(win::HDC dc, const char* text);
 

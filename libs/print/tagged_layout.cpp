@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 #include "libs/abi/print_format_bits.h"
 #include "libs/common/format.h"
@@ -15,7 +16,6 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_job.h"
-#include "platform/profile.h"
 
 namespace qmprint {
 
@@ -24,6 +24,12 @@ namespace layout {
 Layout& Module() {
     static Layout layout;
     return layout;
+}
+
+int32_t DeviceUnits(double position) {
+    constexpr double kBeyond = 2147483648.0;  // 2^31
+    if (!(position > -kBeyond - 1 && position < kBeyond)) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(position);
 }
 
 }  // namespace layout
@@ -92,24 +98,16 @@ std::string OutputFileName(const LayoutJob& job, const std::string& fileName) {
     return job.pdfFolder + "\\" + base + ".ps";
 }
 
-double StyleInches(const std::string& stylePath, const char* key) {
-    char value[32] = {};
-    win::GetPrivateProfileString("MARGINS", key, "1.00", value, sizeof value, stylePath.c_str());
-    return std::atof(value);
-}
-
 // Margins and base font from the root element's format; a root without one keeps one-inch
 // margins and a 10-point Courier New.
 void SetUpPage(Layout& l, const std::string& root) {
     const TagFormat* format = tagformat::FindTagFormat(root, l.formats);
     win::LOGFONTA font{};
     if (format != nullptr) {
-        const std::string path = tagformat::LocateIniFile(l.styleFile);
-        const double top = StyleInches(path, "TOP"), bot = StyleInches(path, "BOT");
-        l.pageTop = std::max(0, static_cast<int32_t>(top * 72) - l.page.offsetY);
-        l.pageBottom = static_cast<int32_t>(l.page.height - bot * 72 + l.page.offsetY);
-        l.pageRight = static_cast<int32_t>(l.page.width - format->rightMargin * 72 + l.page.offsetX);
-        l.pageLeft = std::max(0, static_cast<int32_t>(format->leftMargin * 72) - l.page.offsetX);
+        l.pageTop = std::max(0, DeviceUnits(l.styleTop * 72) - l.page.offsetY);
+        l.pageBottom = DeviceUnits(l.page.height - l.styleBottom * 72 + l.page.offsetY);
+        l.pageRight = DeviceUnits(l.page.width - format->rightMargin * 72 + l.page.offsetX);
+        l.pageLeft = std::max(0, DeviceUnits(format->leftMargin * 72) - l.page.offsetX);
         font = format->font;
     } else {
         l.pageTop = l.pageLeft = 72;
@@ -172,12 +170,12 @@ bool PrepareDocument(Layout& l, LayoutJob& job, const char* path, const PrintFor
 
 void LoadStyles(Layout& l, LayoutJob& job, const PrintFormat& format) {
     const auto key = std::make_pair(l.styleFile, format.Format);
-    if (const auto read = job.styles.find(key); read != job.styles.end()) {
-        l.formats = read->second;
-    } else {
-        LoadPrintStyles(l.owner, l.styleFile, format.Format, l.formats);
-        job.styles.emplace(key, l.formats);
-    }
+    auto read = job.styles.find(key);
+    if (read == job.styles.end())
+        read = job.styles.emplace(key, ReadPrintStyles(l.owner, l.styleFile, format.Format)).first;
+    l.formats = read->second.formats;
+    l.styleTop = read->second.top;
+    l.styleBottom = read->second.bottom;
     l.scan.nesting = -1;
     l.scan.UseFormats(l.formats);
     l.numbering = {};
@@ -234,6 +232,7 @@ void ReleaseFile(Layout& l) {
 }  // namespace
 
 int PrintTaggedFile(LayoutJob& job, win::HWND owner, const char* path, PrintFormat& format) {
+    const tagformat::IniFilesLocatedOnce located;
     Layout& l = Module();
     l.job = &job;
     if (l.open) ReleaseFile(l);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "libs/abi/records.h"
+#include "libs/print/print_styles.h"
 #include "libs/print/tag_scanner.h"
 #include "platform/win_types.h"
 #include "tagformat/tag_format.h"
@@ -63,8 +64,8 @@ struct TableRequest {
     bool continues = false;               // out: the grid's flag after the page
 };
 
-// Style tables by style file and format word.
-using StyleTables = std::map<std::pair<std::string, uint32_t>, tagformat::TagFormatTable>;
+// The styles a job read, by style file and format word.
+using StyleTables = std::map<std::pair<std::string, uint32_t>, PrintStyles>;
 
 // What the layout reads of the job and the services it calls; the driver owns it.
 struct LayoutJob {

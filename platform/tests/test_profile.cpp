@@ -260,6 +260,73 @@ TEST_F(Profile, EntriesWrittenInOrderInOneRewrite) {
     EXPECT_EQ("[Main]\r\nA=9\r\n\r\n[New]\r\nK=w\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "edit.ini"));
 }
 
+struct EntriesCase {
+    const char* name;
+    const char* initial;  // nullptr: no file
+    std::vector<win::ProfileEntry> entries;
+    const char* expected;
+};
+
+class ProfileEntries : public Profile, public ::testing::WithParamInterface<EntriesCase> {};
+
+// The writes of many keys leave the same file in one rewrite as one by one: each key in the
+// first section of its name, a new one after the section's last line that is not blank, a
+// new section at the end, and a key that reads as a header or a comment as it reads.
+TEST_P(ProfileEntries, LeaveTheFileAlikeInOneRewriteAndOneByOne) {
+    const EntriesCase& c = GetParam();
+    if (c.initial != nullptr) {
+        testkit::Sandbox::WriteHost(WindowsFolder() / "batch.ini", c.initial);
+        testkit::Sandbox::WriteHost(WindowsFolder() / "single.ini", c.initial);
+    }
+    EXPECT_EQ(win::TRUE, win::WritePrivateProfileEntries(c.entries, "batch.ini"));
+    for (const win::ProfileEntry& e : c.entries)
+        EXPECT_EQ(win::TRUE, win::WritePrivateProfileString(e.app.c_str(), e.key.c_str(),
+                                                            e.value ? e.value->c_str() : nullptr, "single.ini"));
+    EXPECT_EQ(c.expected, testkit::Sandbox::ReadHost(WindowsFolder() / "batch.ini"));
+    EXPECT_EQ(c.expected, testkit::Sandbox::ReadHost(WindowsFolder() / "single.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProfileEntries,
+    ::testing::Values(
+        EntriesCase{"KeysAndSections",
+                    "[Main]\r\nA=1\r\n; note\r\nB=2\r\n\r\n\r\n[Other]\r\nC=3\r\n[main]\r\nA=twice\r\n",
+                    {{"MAIN", "b", "7"},
+                     {"main", "New", "x"},
+                     {"Third", "K", "v"},
+                     {"other", "C", std::nullopt},
+                     {"Other", "C", "back"},
+                     {"Main", "a", "1"},
+                     {"Main", "A=B", "eq"},
+                     {"Main", "a", "2"},
+                     {"Main", ";remark", "c"},
+                     {"Third", "k", std::nullopt},
+                     {"Third", "K", "again"},
+                     {"Missing", "K", std::nullopt}},
+                    "[Main]\r\nA=2\r\n; note\r\nB=7\r\nNew=x\r\nA=B=eq\r\n;remark=c\r\n\r\n\r\n[Other]\r\nC=back\r\n"
+                    "[main]\r\nA=twice\r\n\r\n[Third]\r\nK=again\r\n"},
+        EntriesCase{"KeyReadAsAHeader",
+                    "[Main]\r\nA=1\r\n\r\n[Next]\r\nN=1\r\n",
+                    {{"Main", " [Split", "s"},
+                     {"Main", "B", "2"},
+                     {"Split=s", "Z", "z"},
+                     {"split=S", "Y", "y"},
+                     {"Next", "M", "2"}},
+                    "[Main]\r\nA=1\r\nB=2\r\n [Split=s\r\nZ=z\r\nY=y\r\n\r\n[Next]\r\nN=1\r\nM=2\r\n"},
+        EntriesCase{"HeadersUnlikeTheirNames",
+                    "top=1\r\n\r\n",
+                    {{"x]y", "K", "1"},
+                     {"x]y", "L", "2"},
+                     {"X", "M", "3"},
+                     {"  Pad  ", "K", "v"},
+                     {"pad", "Q", "w"},
+                     {"", "E", "empty"}},
+                    "top=1\r\n\r\n[x]y]\r\nK=1\r\nM=3\r\n\r\n[x]y]\r\nL=2\r\n\r\n[  Pad  "
+                    "]\r\nK=v\r\nQ=w\r\n\r\n[]\r\nE=empty\r\n"},
+        EntriesCase{
+            "NoFile", nullptr, {{"A", "k", "v"}, {"a", "K", std::nullopt}, {"A", "k2", "v"}}, "[A]\r\nk2=v\r\n"}),
+    testkit::RowName());
+
 TEST_F(Profile, WindowsProfileIsWinIniInTheWindowsFolder) {
     EXPECT_EQ(win::TRUE, win::WriteProfileString("devices", "PDF", "winspool,Ne00:"));
     EXPECT_EQ("[devices]\r\nPDF=winspool,Ne00:\r\n", testkit::Sandbox::ReadHost(WindowsFolder() / "WIN.INI"));

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "libs/abi/QmTagLib.h"
 #include "libs/common/string_resources.h"
 #include "tagformat/tag_format.h"
+#include "testkit/library.h"
 #include "testkit/row_name.h"
 #include "testkit/sandbox.h"
 
@@ -231,6 +233,27 @@ TEST_F(TagFormatLoad, TheInstalledFontsServeTheFacesOfTheStyleFiles) {
     EXPECT_EQ(std::string(tagformat::FindLoadedFont("No Such Face").lfFaceName), first);
     Load("[CODES]\r\nSTL=Title\r\n[FONTS]\r\nSTL=Courier New,10\r\n");
     EXPECT_EQ(std::string(Format("STL").font.lfFaceName), "Courier New");
+}
+
+// A scope finds each settings file once: a moved INI folder is seen by the names not yet
+// found and, after the scope, by all of them.
+TEST(IniFilesLocatedOnce, KeepsEachFoundPathUntilTheScopeEnds) {
+    testkit::Sandbox sandbox;
+    testkit::Library tagLib("QmTagLib");
+    auto* store = QM_BIND(tagLib, WriteRegistryString);
+    ASSERT_NE(0, store("FrontEnd", "Settings", "Ini Files Path", "C:\\First"));
+    {
+        const tagformat::IniFilesLocatedOnce located;
+        EXPECT_EQ("C:\\First\\SECTION.INI", tagformat::LocateIniFile("SECTION.INI"));
+        ASSERT_NE(0, store("FrontEnd", "Settings", "Ini Files Path", "C:\\Second"));
+        {
+            const tagformat::IniFilesLocatedOnce inner;
+            EXPECT_EQ("C:\\First\\SECTION.INI", tagformat::LocateIniFile("SECTION.INI"));
+        }
+        EXPECT_EQ("C:\\First\\SECTION.INI", tagformat::LocateIniFile("SECTION.INI"));
+        EXPECT_EQ("C:\\Second\\OTHER.INI", tagformat::LocateIniFile("OTHER.INI"));
+    }
+    EXPECT_EQ("C:\\Second\\SECTION.INI", tagformat::LocateIniFile("SECTION.INI"));
 }
 
 TEST(FontNames, TheCallbackPassesOverFontsThatAreNotTrueType) {

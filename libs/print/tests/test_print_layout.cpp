@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
+#include "libs/print/layout_state.h"
 #include "libs/print/print_error.h"
 #include "libs/print/print_styles.h"
 #include "libs/print/tagged_layout.h"
@@ -137,8 +139,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "numbering_revisions_hidden", "break_after_empty_line", "distiller_output",
                       "tabs_and_long_blanks", "deep_nesting", "long_word_continues", "seventeen_fonts",
                       "include_ampersand", "style_defaults", "numbering_alphanumeric", "include_loop", "need_tag",
-                      "word_across_elements_at_margin", "escaped_entities"),
+                      "word_across_elements_at_margin", "escaped_entities", "indent_out_of_measure"),
     [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+struct UnitsRow {
+    const char* label;
+    double position;
+    int32_t units;
+};
+
+class PrintLayoutUnits : public ::testing::TestWithParam<UnitsRow> {};
+
+TEST_P(PrintLayoutUnits, AreCutTowardZeroAndOutOfMeasureIsTheLeastInteger) {
+    EXPECT_EQ(GetParam().units, layout::DeviceUnits(GetParam().position));
+}
+
+constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PrintLayoutUnits,
+    ::testing::Values(UnitsRow{"Fraction", 36.9, 36}, UnitsRow{"NegativeFraction", -36.9, -36},
+                      UnitsRow{"Greatest", 2147483647.5, 2147483647}, UnitsRow{"JustBeyond", 2147483648.0, kLeast},
+                      UnitsRow{"LeastFraction", -2147483648.5, kLeast}, UnitsRow{"BelowLeast", -2147483649.0, kLeast},
+                      UnitsRow{"Huge", 3.6e42, kLeast},
+                      UnitsRow{"Infinite", std::numeric_limits<double>::infinity(), kLeast},
+                      UnitsRow{"NegativeInfinite", -std::numeric_limits<double>::infinity(), kLeast},
+                      UnitsRow{"NoNumber", std::numeric_limits<double>::quiet_NaN(), kLeast}),
+    testkit::RowName());
 
 struct StyleRow {
     const char* label;
@@ -243,6 +270,44 @@ TEST(PrintLayoutPages, LieWithinOneAndFortyThousandAndWithinTheRange) {
     EndTaggedFile(job, 1, true, format);
     EXPECT_FALSE(MorePages(1));
     win::DeleteDC(job.dc);
+}
+
+// The first line of text the recording drew, from "text (" on.
+std::string FirstText(const std::string& drawn) {
+    const std::size_t at = drawn.find("text (");
+    return at == std::string::npos ? std::string() : drawn.substr(at, drawn.find('\n', at) - at);
+}
+
+// A job reads a style file's formats and page lines once, when its first file needs them; a
+// new job reads them again.
+TEST(PrintLayoutJob, ReadsTheStyleFileOnceForAllItsFiles) {
+    testkit::Sandbox sandbox;
+    const auto styles = sandbox.HostOf(tagformat::LocateIniFile("SECTION.INI"));
+    const std::string fixture =
+        testkit::Sandbox::ReadHost(testkit::SourcePath("libs/print/tests/fixtures/layout/SECTION.INI"));
+    testkit::Sandbox::WriteHost(styles, fixture);
+    testkit::Sandbox::WriteHost(sandbox.HostOf("C:\\a.sec"), "<!DOCTYPE SEC \"SECTION.INI\"><SEC>x</SEC>");
+    PrintFormat format{};
+    format.PgStart = 1;
+    format.AllPages = 1;
+    const auto print = [&](LayoutJob& job) {
+        std::string drawn;
+        job.dc = win::CreateSurfaceDC(win::gdi::MakeRecordingSurface(drawn));
+        int result = PrintTaggedFile(job, 0, "C:\\a.sec", format);
+        if (result > 0) result = PrintTaggedPage(job, 0, 1, format);
+        EndTaggedFile(job, result, true, format);
+        win::DeleteDC(job.dc);
+        return FirstText(drawn);
+    };
+    LayoutJob job;
+    const std::string first = print(job);
+    ASSERT_NE("", first);
+    std::string moved = fixture;
+    moved.replace(moved.find("TOP=1.00"), 8, "TOP=3.00");
+    testkit::Sandbox::WriteHost(styles, moved);
+    EXPECT_EQ(first, print(job));
+    LayoutJob next;
+    EXPECT_NE(first, print(next));
 }
 
 }  // namespace
