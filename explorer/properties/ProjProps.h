@@ -225,6 +225,7 @@ private:
     using Handler = std::function<void()>;
     void AddControls();
     void AddOptionGroup(const char* name, int first, int last);
+    void AddToGroup(const std::string& option, const std::string& group);
     void RunClick(const std::string& name);
     std::string GroupOf(const std::string& name) const;
     int ChosenIndex(const char* group, int first, int last) const;
@@ -292,6 +293,8 @@ private:
     std::map<std::string, Control> controls_;
     std::map<std::string, Handler> clicks_;
     std::map<std::string, std::string> groupOf_;
+    // Each option group's options, by the group's name.
+    std::map<std::string, std::vector<std::string>> membersOf_;
     std::string entryBox_;  // txtInputDate's text is C("txtInputDate").text
 };
 
