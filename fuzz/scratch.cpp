@@ -52,6 +52,13 @@ void RemoveDeadRoots(const std::string& parent) {
     }
 }
 
+// The drive map of the root: C: in its TMPDIR, with the capacity line given (or none).
+void WriteDriveMap(const fs::path& root, std::string_view capacity) {
+    WriteHost(root / "config/Quillmark/drives.ini",
+              "[C]\nfolder=" + (root / "tmp/drive_c").string() + "\n" + std::string(capacity));
+    win::ResetPlatformState();
+}
+
 fs::path MakeRoot() {
     const std::string parent = RootParent();
     RemoveDeadRoots(parent);
@@ -72,9 +79,7 @@ fs::path MakeRoot() {
     // The libraries bound by name are found in the program folder of the preset.
     ::setenv("QM_PROGRAM_DIR", QM_FUZZ_PROGRAM_DIR, 0);
     // A capacity on C: makes an archive that expands beyond it a quick refusal.
-    WriteHost(root / "config/Quillmark/drives.ini",
-              "[C]\nfolder=" + (root / "tmp/drive_c").string() + "\nfree=67108864\n");
-    win::ResetPlatformState();
+    WriteDriveMap(root, "free=67108864\n");
     return root;
 }
 
@@ -99,6 +104,8 @@ std::string ReadHost(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+void DriveCWithoutCapacity() { WriteDriveMap(Root(), ""); }
 
 void KeepTagLibraryLoaded() {
     (void)Root();

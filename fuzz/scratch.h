@@ -42,6 +42,10 @@ void WriteHost(const fs::path& path, std::string_view bytes);
 // A host file's bytes (empty when it cannot be read).
 std::string ReadHost(const fs::path& path);
 
+// Drive C: without a capacity, as a host's drive is: each write of the program then skips
+// adding up what the drive holds. For a target that needs no full drive; call it first.
+void DriveCWithoutCapacity();
+
 // Loads the tag utility library for the whole run: the settings lookups bind and free it
 // again, and its coverage counters must not be unmapped while the fuzzer reads them.
 void KeepTagLibraryLoaded();
