@@ -180,6 +180,12 @@ void CheckBlock(tables::TableGrid& grid) {
 
 }  // namespace
 
+// The import's open dialog makes the workbook's folder the current one.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qmfuzz::AnchorArguments(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     World& w = TheWorld();
     Restart(w);

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/core/editor_app.h"
 #include "editor/core/library_bindings.h"
@@ -56,6 +59,7 @@ std::map<fs::path, std::string> Files(const fs::path& root) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static editor::LibraryBinding none("QmNoLibrary.dll", nullptr);
     static const bool ready = [] {
+        qmfuzz::DropDriveCapacity();
         editor::CQMEditorApp::SetIniFolder("C:\\settings");
         return true;
     }();
@@ -71,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fs::path drive = qmfuzz::DriveC();
     const fs::path folder = drive / "orxl";
-    qmfuzz::EmptyFolder(drive);
-    qmfuzz::WriteHost(folder / "orxl.ref", "OLD LIST\r\n");
-    if (hasLocal) qmfuzz::WriteHost(folder / "locORXLDate.txt", localDate);
-    qmfuzz::WriteHost(drive / "settings" / "quillsgml.ini", "[QMEditor]\r\n");
-    qmfuzz::WriteHost(drive / "keep" / "orxl.ref", "KEPT\r\n");
+    // The drive holds just these files; those kept from the last input are rewritten in place.
+    std::vector<std::pair<fs::path, std::string_view>> files = {
+        {"orxl/orxl.ref", "OLD LIST\r\n"}, {"settings/quillsgml.ini", "[QMEditor]\r\n"}, {"keep/orxl.ref", "KEPT\r\n"}};
+    if (hasLocal) files.emplace_back("orxl/locORXLDate.txt", localDate);
+    qmfuzz::HoldOnly(drive, files);
     const auto outside = Files(drive / "keep");
 
     ServedExtend extend(none);

@@ -70,6 +70,7 @@ std::string LoadAndShow(const ProjRec& proj, Properties::ProjProps& dialog) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qmfuzz::DropDriveCapacity();
     qmfuzz::KeepTagLibraryLoaded();
     CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<QuietWarning>(); }});
     return 0;

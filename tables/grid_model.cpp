@@ -176,11 +176,14 @@ int GridModel::SetCell(int col, int row, const GridCell& cell) {
 }
 
 GridCell GridModel::EffectiveCell(int col, int row) const {
+    GridCell read;
+    if (GetCell(col, row, read) != kGridSuccess) return Sheet().gridDefault;
+    return OverGridDefault(read);
+}
+
+GridCell GridModel::OverGridDefault(const GridCell& read) const {
     GridCell cell = Sheet().gridDefault;
-    if (!InGrid(col, row)) return cell;
-    // The grid default under the column default under the cell's own, overlaid in place.
-    cell.Overlay(Sheet().colDefaults[static_cast<std::size_t>(col)]);
-    if (const auto found = Sheet().cells.find({row, col}); found != Sheet().cells.end()) cell.Overlay(found->second);
+    cell.Overlay(read);
     return cell;
 }
 

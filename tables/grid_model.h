@@ -143,6 +143,9 @@ public:
     int SetCell(int col, int row, const GridCell& cell);
     // The cell's properties over the column default over the grid default: what is drawn.
     GridCell EffectiveCell(int col, int row) const;
+    // A cell as GetCell read it (its own properties over its column default) over the grid
+    // default: its EffectiveCell without looking it up again.
+    GridCell OverGridDefault(const GridCell& read) const;
     int QuickSetText(int col, int row, std::string text);
     std::string QuickGetText(int col, int row) const;
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "explorer/projects/ProjRec.h"
@@ -89,7 +90,8 @@ public:
     Control& C(const std::string& name);
     const Control& C(const std::string& name) const;
     static std::string Indexed(const char* name, int index);
-    const std::map<std::string, Control>& Controls() const { return controls_; }
+    // In no particular order.
+    const std::unordered_map<std::string, Control>& Controls() const { return controls_; }
 
     // The tab control tabProps: the current page, each page's caption and visibility, and
     // the enabled state of each page's frame.
@@ -225,6 +227,7 @@ private:
     using Handler = std::function<void()>;
     void AddControls();
     void AddOptionGroup(const char* name, int first, int last);
+    void AddToGroup(const std::string& option, const std::string& group);
     void RunClick(const std::string& name);
     std::string GroupOf(const std::string& name) const;
     int ChosenIndex(const char* group, int first, int last) const;
@@ -289,9 +292,12 @@ private:
     void NameChanged(const char* nameBox, const char* titleBox);
     std::string SpecText(int division) const;
 
-    std::map<std::string, Control> controls_;
+    // Looked up by name at every step of the dialog: hashed, not ordered.
+    std::unordered_map<std::string, Control> controls_;
     std::map<std::string, Handler> clicks_;
     std::map<std::string, std::string> groupOf_;
+    // Each option group's options, by the group's name.
+    std::map<std::string, std::vector<std::string>> membersOf_;
     std::string entryBox_;  // txtInputDate's text is C("txtInputDate").text
 };
 

@@ -135,8 +135,8 @@ void ProjProps::AddControls() {
     AddOptionGroup("optMformat", 0, 3);
     AddOptionGroup("optStatus", 0, 6);
     AddOptionGroup("optUnit", 1, 3);
-    groupOf_["optMF95"] = groupOf_["optMF04"] = "mf";
-    groupOf_["optNumeric"] = groupOf_["optAlphaNum"] = "numbering";
+    for (const char* option : {"optMF95", "optMF04"}) AddToGroup(option, "mf");
+    for (const char* option : {"optNumeric", "optAlphaNum"}) AddToGroup(option, "numbering");
 
     for (int i = 0; i < 4; ++i) {
         clicks_[Indexed("optFormat", i)] = [this, i] { FormatChosen("optFormat", "chkUniformat", i); };
@@ -172,7 +172,12 @@ void ProjProps::AddControls() {
 }
 
 void ProjProps::AddOptionGroup(const char* name, int first, int last) {
-    for (int i = first; i <= last; ++i) groupOf_[Indexed(name, i)] = name;
+    for (int i = first; i <= last; ++i) AddToGroup(Indexed(name, i), name);
+}
+
+void ProjProps::AddToGroup(const std::string& option, const std::string& group) {
+    groupOf_[option] = group;
+    membersOf_[group].push_back(option);
 }
 
 Control& ProjProps::C(const std::string& name) {
@@ -215,9 +220,10 @@ void ProjProps::SetCheck(const std::string& name, bool checked) {
 
 void ProjProps::Select(const std::string& option) {
     if (C(option).checked) return;
-    const std::string group = GroupOf(option);
-    for (auto& [name, control] : controls_)
-        if (name != option && GroupOf(name) == group) control.checked = false;
+    // Its group's other options are cleared (every option belongs to a group).
+    if (const auto group = membersOf_.find(GroupOf(option)); group != membersOf_.end())
+        for (const std::string& other : group->second)
+            if (other != option) C(other).checked = false;
     C(option).checked = true;
     RunClick(option);
 }
