@@ -1,8 +1,11 @@
 #include "platform/workbook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "platform/file_io.h"
@@ -116,13 +119,27 @@ double Workbook::Sheet::BaseRowHeight() {
     return baseRowHeight;
 }
 
-bool Workbook::Sheet::FitsOnOneLine(const CellFont& font, const std::string& text, double width) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return c < ' ' || c > '~'; })) return false;
+namespace {
+
+// The advance of each printable ASCII character (from the blank) in the font, in points,
+// measured once a process: the faces do not change while it runs.
+const std::array<double, 95>& AsciiAdvances(const CellFont& font) {
+    static std::mutex mutex;
+    static std::map<CellFont, std::array<double, 95>> advances;
+    const std::lock_guard lock(mutex);
     auto [it, added] = advances.try_emplace(font);
     std::array<double, 95>& advance = it->second;
     if (added)
         for (std::size_t i = 0; i < advance.size(); ++i)
             advance[i] = TextWidthPoints(font.name, font.size, font.bold, std::string(1, static_cast<char>(' ' + i)));
+    return advance;
+}
+
+}  // namespace
+
+bool Workbook::Sheet::FitsOnOneLine(const CellFont& font, const std::string& text, double width) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c < ' ' || c > '~'; })) return false;
+    const std::array<double, 95>& advance = AsciiAdvances(font);
     double filled = 0;
     for (char c : text) filled += advance[static_cast<std::size_t>(c - ' ')];
     return filled * kKerningAllowance <= width;
