@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -219,16 +220,12 @@ INSTANTIATE_TEST_SUITE_P(Patterns, Filters,
                                            FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
                          testkit::RowName());
 
-// A valid archive whose first member's data is damaged, so its check sum fails.
-std::string DamagedArchive() {
+// The bytes of an archive that libzip writes in memory straight, its members added by `add`.
+std::string ArchiveInMemory(const std::function<void(zip_t*)>& add) {
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
     zip_source_keep(buffer);
-    static const std::string first(4000, 'a');
-    static const std::string second = "second";
-    zip_file_add(archive, "first.sec", zip_source_buffer(archive, first.data(), first.size(), 0), 0);
-    zip_file_add(archive, "second.sec", zip_source_buffer(archive, second.data(), second.size(), 0), 0);
-    zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
+    add(archive);
     zip_close(archive);
     zip_stat_t stat;
     zip_source_stat(buffer, &stat);
@@ -237,6 +234,18 @@ std::string DamagedArchive() {
     zip_source_read(buffer, bytes.data(), bytes.size());
     zip_source_close(buffer);
     zip_source_free(buffer);
+    return bytes;
+}
+
+// A valid archive whose first member's data is damaged, so its check sum fails.
+std::string DamagedArchive() {
+    static const std::string first(4000, 'a');
+    static const std::string second = "second";
+    std::string bytes = ArchiveInMemory([](zip_t* archive) {
+        zip_file_add(archive, "first.sec", zip_source_buffer(archive, first.data(), first.size(), 0), 0);
+        zip_file_add(archive, "second.sec", zip_source_buffer(archive, second.data(), second.size(), 0), 0);
+        zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
+    });
     bytes[100] = 'b';  // inside the stored data of first.sec
     return bytes;
 }
@@ -543,25 +552,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ZipDeflatedMember,
 // The bytes an archive of the members makes when libzip deflates them itself at the level,
 // with the fixed time stamp PackMembers gives.
 std::string LibzipArchive(const std::vector<std::pair<std::string, std::string>>& members, int level) {
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
-    zip_source_keep(buffer);
-    for (const auto& [name, bytes] : members) {
-        const zip_int64_t index =
-            zip_file_add(archive, name.c_str(), zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                 static_cast<zip_uint32_t>(level));
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 315532800, 0);
-    }
-    zip_close(archive);
-    zip_stat_t stat;
-    zip_source_stat(buffer, &stat);
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    zip_source_open(buffer);
-    zip_source_read(buffer, bytes.data(), bytes.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    return bytes;
+    return ArchiveInMemory([&](zip_t* archive) {
+        for (const auto& [name, bytes] : members) {
+            const zip_int64_t index =
+                zip_file_add(archive, name.c_str(), zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                     static_cast<zip_uint32_t>(level));
+            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 315532800, 0);
+        }
+    });
 }
 
 // Members held in memory make, member after member through the kept streams, the very
