@@ -16,10 +16,13 @@ namespace qmfuzz {
 // The folder of the run's files.
 inline fs::path ReportFolder() { return DriveC() / "r"; }
 
-// True when the run ended well; a file it wrote is not empty. The outputs are emptied in
-// place before, so the folder's listing stays as it was and the platform's lookups keep it.
+// True when the run ended well; a file it wrote is not empty. The input is written and the
+// outputs emptied in place, so the folder's listing stays as it was and the platform's
+// lookups keep it; the folder holds nothing else, as the run leaves no file of its own.
 inline bool WriteReportFiles(std::string_view input) {
-    HoldOnly(ReportFolder(), {{"in.txt", input}, {"out.htm", ""}, {"out.xlsx", ""}});
+    const fs::path folder = ReportFolder();
+    WriteHost(folder / "in.txt", input);
+    for (const char* output : {"out.htm", "out.xlsx"}) WriteHost(folder / output, "");
     Reports::clsWebExcel w;
     Reports::WebExcel_Specs s = w.GetWebExcel_Specs();
     s.HTM_CreateFile = s.XLS_CreateFile = true;
