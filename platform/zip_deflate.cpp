@@ -175,8 +175,8 @@ void DeflateAsArchive(std::string_view bytes, int level, DeflatedBytes& into) {
     z_stream* z = KeptStreamAt(std::clamp(level, 1, 9));
     if (z == nullptr) return;
     std::string& out = into.deflated;
-    out.resize(deflateBound(z, bytes.size()));
-    // zlib counts in 32 bits: the bytes go in and out in parts of at most 1 GB.
+    // zlib counts in 32 bits: the bytes go in parts of at most 1 GB. The stream grows a piece
+    // at a time, so that no more room than it needs is ever touched.
     constexpr std::size_t kPart = std::size_t{1} << 30;
     std::size_t in = 0;
     int result = Z_OK;
@@ -184,14 +184,17 @@ void DeflateAsArchive(std::string_view bytes, int level, DeflatedBytes& into) {
         const std::size_t inPart = std::min(kPart, bytes.size() - in);
         z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + in));
         z->avail_in = static_cast<uInt>(inPart);
-        const std::size_t written = static_cast<std::size_t>(z->total_out);
-        z->next_out = reinterpret_cast<Bytef*>(out.data() + written);
-        z->avail_out = static_cast<uInt>(std::min(kPart, out.size() - written));
+        const std::size_t had = out.size();
+        const std::size_t room = std::min<std::size_t>(kPiece, deflateBound(z, bytes.size() - in));
+        out.resize(had + room);
+        z->next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        z->avail_out = static_cast<uInt>(room);
         result = deflate(z, in + inPart == bytes.size() ? Z_FINISH : Z_NO_FLUSH);
         in += inPart - z->avail_in;
+        out.resize(had + room - z->avail_out);
     }
     into.ok = result == Z_STREAM_END;
-    out.resize(into.ok ? static_cast<std::size_t>(z->total_out) : 0);
+    if (!into.ok) out.clear();
     into.deflatedSize = out.size();
 }
 
