@@ -28,9 +28,10 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
+    if (!qmfuzz::WriteReportFiles(input)) return 0;
     // An input without lines writes no file.
-    if (!qmfuzz::WriteReportFiles(input) || !qmfuzz::fs::exists(qmfuzz::ReportFolder() / "out.xlsx")) return 0;
     const std::string workbook = qmfuzz::ReadHost(qmfuzz::ReportFolder() / "out.xlsx");
+    if (workbook.empty()) return 0;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(workbook.data(), workbook.size(), 0, &error);

@@ -1,7 +1,8 @@
 #pragma once
 // The report run the report targets share: any bytes as a validated report's input, with
 // four fields (a key, a sub-key, a text kept as text and a looked-up one), headings and a
-// lookup, written as the web page C:\r\out.htm and the workbook C:\r\out.xlsx.
+// lookup, written as the web page C:\r\out.htm and the workbook C:\r\out.xlsx, which stay
+// empty when the input has no lines.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,11 +16,13 @@ namespace qmfuzz {
 // The folder of the run's files.
 inline fs::path ReportFolder() { return DriveC() / "r"; }
 
-// True when both files were written.
+// True when the run ended well; a file it wrote is not empty. The input is written and the
+// outputs emptied in place, so the folder's listing stays as it was and the platform's
+// lookups keep it; the folder holds nothing else, as the run leaves no file of its own.
 inline bool WriteReportFiles(std::string_view input) {
     const fs::path folder = ReportFolder();
-    EmptyFolder(folder);
     WriteHost(folder / "in.txt", input);
+    for (const char* output : {"out.htm", "out.xlsx"}) WriteHost(folder / output, "");
     Reports::clsWebExcel w;
     Reports::WebExcel_Specs s = w.GetWebExcel_Specs();
     s.HTM_CreateFile = s.XLS_CreateFile = true;
@@ -28,6 +31,8 @@ inline bool WriteReportFiles(std::string_view input) {
     s.XLS_FileName = "C:\\r\\out.xlsx";
     s.HTM_PageTitle = s.XLS_WorksheetTabName = s.ProgressBarMessage = "Fuzz";
     s.HTM_ColorByKeyField = s.XLS_ColorByKeyField = s.XLS_BoldLinesBetweenKeys = true;
+    // The emptied outputs are there to be replaced.
+    s.HTM_DoNotOverwrite = s.XLS_DoNotOverwrite = false;
     w.LetWebExcel_Specs(s);
     for (std::int16_t c = 1; c <= 4; ++c) {
         const std::string address(1, static_cast<char>('A' + c - 1));

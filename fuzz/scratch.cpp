@@ -24,6 +24,11 @@ namespace {
 
 void SetEnv(const char* name, const fs::path& value) { ::setenv(name, value.c_str(), 1); }
 
+// The local time zone named before the target starts: without TZ the C library looks at
+// /etc/localtime again on every local time conversion (libzip makes one for each member of
+// each archive it opens or writes). The zone stays the one the system names.
+const bool kZoneNamed = ::setenv("TZ", ":/etc/localtime", 0) == 0;
+
 // A memory folder of this much room holds the root: a target's files are then written,
 // synced and renamed at memory speed, where a disk's syncs would cost most of each input.
 constexpr unsigned long long kMemoryRoom = 1ULL << 30;

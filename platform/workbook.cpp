@@ -1,8 +1,11 @@
 #include "platform/workbook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "platform/file_io.h"
@@ -116,13 +119,40 @@ double Workbook::Sheet::BaseRowHeight() {
     return baseRowHeight;
 }
 
-bool Workbook::Sheet::FitsOnOneLine(const CellFont& font, const std::string& text, double width) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return c < ' ' || c > '~'; })) return false;
-    auto [it, added] = advances.try_emplace(font);
-    std::array<double, 95>& advance = it->second;
-    if (added)
+namespace {
+
+// A measurement kept for the rest of the process under its key, measured on first use: the
+// faces do not change while it runs. Each caller's `measure` has a table of its own.
+template <class Key, class Value, class Measure>
+const Value& MeasuredOnce(const Key& key, const Measure& measure) {
+    static std::mutex mutex;
+    static std::map<Key, Value> kept;
+    const std::lock_guard lock(mutex);
+    auto [it, added] = kept.try_emplace(key);
+    if (added) measure(it->second);
+    return it->second;
+}
+
+// The advance of each printable ASCII character (from the blank) in the font, in points.
+const std::array<double, 95>& AsciiAdvances(const CellFont& font) {
+    return MeasuredOnce<CellFont, std::array<double, 95>>(font, [&font](std::array<double, 95>& advance) {
         for (std::size_t i = 0; i < advance.size(); ++i)
             advance[i] = TextWidthPoints(font.name, font.size, font.bold, std::string(1, static_cast<char>(' ' + i)));
+    });
+}
+
+// The height of a cell of one line in the font at the wrapping width (0: none), in points.
+double OneLineHeight(const CellFont& font, double width) {
+    return MeasuredOnce<std::pair<CellFont, double>, double>({font, width}, [&](double& height) {
+        height = TextHeightPoints(font.name, font.size, font.bold, "0", width) + kRowPadding;
+    });
+}
+
+}  // namespace
+
+bool Workbook::Sheet::FitsOnOneLine(const CellFont& font, const std::string& text, double width) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c < ' ' || c > '~'; })) return false;
+    const std::array<double, 95>& advance = AsciiAdvances(font);
     double filled = 0;
     for (char c : text) filled += advance[static_cast<std::size_t>(c - ' ')];
     return filled * kKerningAllowance <= width;
@@ -135,11 +165,10 @@ double Workbook::Sheet::Measure(const Cell& cell, int col) {
     const double width = style != nullptr && style->wrap ? WrapWidthPoints(Width(col)) : 0;
     // A number shows on one line, as a text without line breaks does when not wrapped or
     // when it surely fits: its height is the font's line, whatever it reads.
-    static const std::string kOneLine = "0";
-    const std::string& cellText = cell.kind == Cell::Kind::Text ? TextOf(cell) : kOneLine;
-    const bool oneLine = cell.kind == Cell::Kind::Number || (cellText.find_first_of("\r\n") == std::string::npos &&
-                                                             (width == 0 || FitsOnOneLine(font, cellText, width)));
-    const std::string& text = oneLine ? kOneLine : cellText;
+    if (cell.kind == Cell::Kind::Number) return OneLineHeight(font, width);
+    const std::string& text = TextOf(cell);
+    if (text.find_first_of("\r\n") == std::string::npos && (width == 0 || FitsOnOneLine(font, text, width)))
+        return OneLineHeight(font, width);
     auto& heights = measured[{font, width}];
     auto found = heights.find(text);
     if (found != heights.end()) return found->second;

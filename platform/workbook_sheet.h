@@ -2,7 +2,6 @@
 // The worksheet a win::Workbook builds in memory, shared by the steps that build it
 // (workbook.cpp) and the writer of its .xlsx file (workbook_xlsx.cpp). Rows and columns
 // count from 1; styles and number formats are numbered up to 32767.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,9 +79,6 @@ struct Workbook::Sheet {
     std::map<int, double> rowHeights;
     // Measured heights by font and wrapping width, then by text.
     std::map<std::pair<CellFont, double>, std::unordered_map<std::string, double>> measured;
-    // The advance of each printable ASCII character (from the blank) in each font measured,
-    // in points.
-    std::map<CellFont, std::array<double, 95>> advances;
     int freezeRow = 0, freezeCol = 0;
     int selectRow = 1, selectCol = 1;
     PageSetup page;

@@ -687,6 +687,19 @@ std::int16_t AddMember(zip_t* archive, const std::string& name, zip_source_t* so
     return kOk;
 }
 
+// A member from memory, deflated through the thread's kept stream as the archive reads it,
+// its stream let go once the archive has copied it.
+std::int16_t AddFromMemory(zip_t* archive, const std::string& name, const std::string& content, int level) {
+    auto bytes = std::make_shared<DeflatedBytes>();
+    const auto deflate = [bytes, &content, level]() -> const DeflatedBytes& {
+        DeflateAsArchive(content, level, *bytes);
+        bytes->modified = kStamp;
+        return *bytes;
+    };
+    const auto taken = [bytes] { bytes->deflated = std::string(); };
+    return AddDeflatedMember(archive, Cp1252ToUtf8(name), std::clamp(level, 1, 9), deflate, taken) ? kOk : kWriteFailed;
+}
+
 // Members from memory and pieced members in their places.
 std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string, std::string>>& members, int level,
                         const std::vector<PiecedMember>& pieced) {
@@ -699,9 +712,7 @@ std::int16_t AddMembers(zip_t* archive, const std::vector<std::pair<std::string,
                     return code;
         if (i == members.size()) break;
         const auto& [name, content] = members[i];
-        if (const std::int16_t code =
-                AddMember(archive, name, zip_source_buffer(archive, content.data(), content.size(), 0), level))
-            return code;
+        if (const std::int16_t code = AddFromMemory(archive, name, content, level)) return code;
     }
     return kOk;
 }

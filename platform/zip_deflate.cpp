@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 
@@ -128,13 +129,79 @@ void DeflateFile(Deflater& deflater, const std::filesystem::path& file, std::str
     into.ok = deflater.Finish() && read;
 }
 
+// The deflaters a thread keeps at one level for the members it deflates one after another:
+// a raw zlib stream set up as libzip sets up its own, and a whole-buffer compressor.
+struct KeptDeflaters {
+    z_stream z{};
+    bool open = false;
+    libdeflate_compressor* whole = nullptr;
+    KeptDeflaters() = default;
+    KeptDeflaters(const KeptDeflaters&) = delete;
+    KeptDeflaters& operator=(const KeptDeflaters&) = delete;
+    ~KeptDeflaters() {
+        if (open) deflateEnd(&z);
+        if (whole != nullptr) libdeflate_free_compressor(whole);
+    }
+};
+
+// The thread's deflaters at the level (1 to 9), each made on first use.
+KeptDeflaters& KeptAt(int level) {
+    thread_local std::array<KeptDeflaters, 10> kept;
+    return kept[static_cast<std::size_t>(level)];
+}
+
+// The thread's zlib stream at the level, ready for a new member; nothing when zlib cannot
+// set it up.
+z_stream* KeptStreamAt(int level) {
+    KeptDeflaters& kept = KeptAt(level);
+    if (kept.open) return deflateReset(&kept.z) == Z_OK ? &kept.z : nullptr;
+    kept.open = deflateInit2(&kept.z, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
+    return kept.open ? &kept.z : nullptr;
+}
+
+// The thread's whole-buffer compressor at the level; nothing when it cannot be made.
+libdeflate_compressor* KeptCompressorAt(int level) {
+    KeptDeflaters& kept = KeptAt(level);
+    if (kept.whole == nullptr) kept.whole = libdeflate_alloc_compressor(level);
+    return kept.whole;
+}
+
 }  // namespace
 
-Deflater::Deflater(int level) : level_(std::clamp(level, 1, 9)), whole_(libdeflate_alloc_compressor(level_)) {}
+void DeflateAsArchive(std::string_view bytes, int level, DeflatedBytes& into) {
+    into = DeflatedBytes{};
+    into.size = bytes.size();
+    into.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
+    z_stream* z = KeptStreamAt(std::clamp(level, 1, 9));
+    if (z == nullptr) return;
+    std::string& out = into.deflated;
+    // zlib counts in 32 bits: the bytes go in parts of at most 1 GB. The stream grows a piece
+    // at a time, so that no more room than it needs is ever touched.
+    constexpr std::size_t kPart = std::size_t{1} << 30;
+    std::size_t in = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const std::size_t inPart = std::min(kPart, bytes.size() - in);
+        z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + in));
+        z->avail_in = static_cast<uInt>(inPart);
+        const std::size_t had = out.size();
+        const std::size_t room = std::min<std::size_t>(kPiece, deflateBound(z, bytes.size() - in));
+        out.resize(had + room);
+        z->next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        z->avail_out = static_cast<uInt>(room);
+        result = deflate(z, in + inPart == bytes.size() ? Z_FINISH : Z_NO_FLUSH);
+        in += inPart - z->avail_in;
+        out.resize(had + room - z->avail_out);
+    }
+    into.ok = result == Z_STREAM_END;
+    if (!into.ok) out.clear();
+    into.deflatedSize = out.size();
+}
+
+Deflater::Deflater(int level) : level_(std::clamp(level, 1, 9)) {}
 
 Deflater::~Deflater() {
     if (open_) deflateEnd(&z_);
-    if (whole_ != nullptr) libdeflate_free_compressor(whole_);
 }
 
 void Deflater::Begin(DeflatedBytes& into) {
@@ -143,7 +210,7 @@ void Deflater::Begin(DeflatedBytes& into) {
     out_.clear();
     gathered_.clear();
     streaming_ = false;
-    failed_ = whole_ == nullptr;
+    failed_ = false;
 }
 
 void Deflater::Write(std::string_view bytes) {
@@ -182,19 +249,26 @@ bool Deflater::Finish(std::string_view last) {
 // The bytes gathered so far begin the stream the rest follows.
 void Deflater::StartStream() {
     streaming_ = true;
-    if (!open_) open_ = deflateInit2(&z_, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    if (!open_) open_ = deflateInit2(&z_, level_, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
     failed_ = !open_ || deflateReset(&z_) != Z_OK;
     if (!failed_) Deflate(gathered_, Z_NO_FLUSH);
     gathered_ = std::string();
 }
 
 void Deflater::DeflateWhole(std::string_view bytes) {
-    const std::size_t bound = libdeflate_deflate_compress_bound(whole_, bytes.size());
+    // The compressor of the thread deflating, which may not be the one that made the member.
+    libdeflate_compressor* whole = KeptCompressorAt(level_);
+    if (whole == nullptr) {
+        failed_ = true;
+        out_.clear();
+        return;
+    }
+    const std::size_t bound = libdeflate_deflate_compress_bound(whole, bytes.size());
     if (bound > roomSize_) {
         room_.reset(new char[bound]);
         roomSize_ = bound;
     }
-    const std::size_t size = libdeflate_deflate_compress(whole_, bytes.data(), bytes.size(), room_.get(), bound);
+    const std::size_t size = libdeflate_deflate_compress(whole, bytes.data(), bytes.size(), room_.get(), bound);
     failed_ = size == 0;
     out_.assign(room_.get(), size);
     if (roomSize_ > 4 * kPiece) {

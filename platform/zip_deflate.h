@@ -34,9 +34,9 @@ struct DeflatedBytes {
 };
 
 // One deflate stream at a level (1 fastest to 9 smallest), begun again for each member.
-// A member's bytes are gathered and deflated in one pass, which is several times faster
-// than a stream; past kWholeLimit they go on as a stream, so that no member of any size
-// lies in memory whole.
+// A member's bytes are gathered and deflated in one pass by the deflating thread's kept
+// whole-buffer compressor, which is several times faster than a stream; past kWholeLimit they go on as a stream, so
+// that no member of any size lies in memory whole.
 class Deflater {
 public:
     static constexpr std::size_t kWholeLimit = std::size_t{32} << 20;
@@ -60,7 +60,6 @@ private:
     void DeflateWhole(std::string_view bytes);
 
     int level_;
-    libdeflate_compressor* whole_ = nullptr;
     z_stream z_{};
     bool open_ = false;
     bool streaming_ = false;
@@ -73,6 +72,12 @@ private:
     std::unique_ptr<char[]> room_;
     std::size_t roomSize_ = 0;
 };
+
+// The bytes deflated by zlib as libzip deflates a member at the level (a raw stream, the
+// widest window, the largest memory level), so the archive's bytes are those libzip makes;
+// the thread keeps one stream per level, reset member after member rather than made and
+// freed for each. `ok` tells whether they could be deflated.
+void DeflateAsArchive(std::string_view bytes, int level, DeflatedBytes& into);
 
 // A libzip source whose commands go to a state it owns, freed with it: Open, Read, Close,
 // Stat and, where the state has it, Attributes; the state keeps the source's `error`.

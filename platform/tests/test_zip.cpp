@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -219,16 +220,12 @@ INSTANTIATE_TEST_SUITE_P(Patterns, Filters,
                                            FilterRow{"NothingMatches", "*.doc", kNothingMatched, {}}),
                          testkit::RowName());
 
-// A valid archive whose first member's data is damaged, so its check sum fails.
-std::string DamagedArchive() {
+// The bytes of an archive that libzip writes in memory straight, its members added by `add`.
+std::string ArchiveInMemory(const std::function<void(zip_t*)>& add) {
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
     zip_source_keep(buffer);
-    static const std::string first(4000, 'a');
-    static const std::string second = "second";
-    zip_file_add(archive, "first.sec", zip_source_buffer(archive, first.data(), first.size(), 0), 0);
-    zip_file_add(archive, "second.sec", zip_source_buffer(archive, second.data(), second.size(), 0), 0);
-    zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
+    add(archive);
     zip_close(archive);
     zip_stat_t stat;
     zip_source_stat(buffer, &stat);
@@ -237,6 +234,18 @@ std::string DamagedArchive() {
     zip_source_read(buffer, bytes.data(), bytes.size());
     zip_source_close(buffer);
     zip_source_free(buffer);
+    return bytes;
+}
+
+// A valid archive whose first member's data is damaged, so its check sum fails.
+std::string DamagedArchive() {
+    static const std::string first(4000, 'a');
+    static const std::string second = "second";
+    std::string bytes = ArchiveInMemory([](zip_t* archive) {
+        zip_file_add(archive, "first.sec", zip_source_buffer(archive, first.data(), first.size(), 0), 0);
+        zip_file_add(archive, "second.sec", zip_source_buffer(archive, second.data(), second.size(), 0), 0);
+        zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
+    });
     bytes[100] = 'b';  // inside the stored data of first.sec
     return bytes;
 }
@@ -539,6 +548,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ZipDeflatedMember,
                                            ZipMemberCase{"PastWholeInPieces", DeflatedMember::kWhole + 100000, 1 << 20},
                                            ZipMemberCase{"PastWholeAtTheEnd", DeflatedMember::kWhole + 100000, 0}),
                          testkit::RowName());
+
+// The bytes an archive of the members makes when libzip deflates them itself at the level,
+// with the fixed time stamp PackMembers gives.
+std::string LibzipArchive(const std::vector<std::pair<std::string, std::string>>& members, int level) {
+    return ArchiveInMemory([&](zip_t* archive) {
+        for (const auto& [name, bytes] : members) {
+            const zip_int64_t index =
+                zip_file_add(archive, name.c_str(), zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                     static_cast<zip_uint32_t>(level));
+            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 315532800, 0);
+        }
+    });
+}
+
+// Members held in memory make, member after member through the kept streams, the very
+// archive libzip makes of them deflating each itself, at every level.
+class ZipMembersFromMemory : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZipMembersFromMemory, MakeTheArchiveLibzipMakes) {
+    std::string mixed(400000, '\0');
+    std::uint32_t seed = 5;
+    for (std::size_t i = 0; i < mixed.size(); ++i)
+        mixed[i] = i % 70 < 50 ? "<row r=\"7\"><c r=\"B7\" t=\"s\"><v>12</v></c></row>"[i % 41]
+                               : static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::string noise(70000, '\0');
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    const std::vector<std::pair<std::string, std::string>> members = {
+        {"empty.xml", ""}, {"small.xml", "<a/>"}, {"mixed.xml", mixed}, {"noise.bin", noise}, {"again.xml", mixed}};
+    // Twice: the second archive's streams are the first one's, reset.
+    for (int round = 0; round < 2; ++round) {
+        const std::optional<std::string> packed = PackMembers(members, GetParam());
+        ASSERT_TRUE(packed);
+        const std::string expected = LibzipArchive(members, GetParam());
+        EXPECT_EQ(packed->size(), expected.size());
+        EXPECT_TRUE(*packed == expected) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ZipMembersFromMemory, ::testing::Values(1, 2, 5, 6, 8, 9));
 
 // A member given in pieces makes the archive its bytes given whole make, in its place among
 // the others; pieces that fail, or give other than the size declared, build no archive.
