@@ -120,7 +120,7 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
              gt = body.find('>', gt + 1)) {
             if (gt == afterTag) continue;
             std::size_t lt = body.rfind('<', gt);
-            if (lt == std::string::npos || lt < pos || gt - lt + 1 > 200) continue;
+            if (lt == std::string::npos || lt < pos || gt - lt + 1 > kMaxTagSize) continue;
             if (lt > pos) InsertStringQuiet(-1, std::string_view(body).substr(pos, lt - pos), true);
             AddTag(body.substr(lt, gt - lt + 1), body, gt + 1, resume, depth);
             pos = afterTag = gt + 1;
