@@ -1,11 +1,17 @@
 #include "platform/drive_map.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "platform/cp1252.h"
@@ -172,14 +178,40 @@ char DriveLetterOf(std::string_view winPath) {
     return FoldChar(winPath[0]);
 }
 
-std::uint64_t DriveUsedBytes(const Drive& drive) {
-    std::uint64_t used = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(drive.folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        if (it->is_regular_file(sec)) used += it->file_size(sec);
+namespace {
+
+// The bytes of the regular files in an open folder and the folders below it (a link counts
+// the file it names; links to folders are not entered). The folder is closed. Read through
+// the descriptors: every write on a drive with a capacity walks the whole drive.
+std::uint64_t UsedBytesIn(int folder) {
+    DIR* dir = ::fdopendir(folder);
+    if (dir == nullptr) {
+        ::close(folder);
+        return 0;
     }
+    std::uint64_t used = 0;
+    for (const dirent* entry = ::readdir(dir); entry != nullptr; entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub >= 0) used += UsedBytesIn(sub);
+        } else if (S_ISLNK(st.st_mode) && ::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) {
+            continue;
+        }
+        if (S_ISREG(st.st_mode)) used += static_cast<std::uint64_t>(st.st_size);
+    }
+    ::closedir(dir);
     return used;
+}
+
+}  // namespace
+
+std::uint64_t DriveUsedBytes(const Drive& drive) {
+    const int folder = ::open(drive.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder < 0 ? 0 : UsedBytesIn(folder);
 }
 
 std::optional<std::uint64_t> DriveFreeBytes(const Drive& drive) {

@@ -357,6 +357,9 @@ bool CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfter
         for (int i = 0; i < breaks; ++i) w.out += w.breakText + (w.lineBreaks ? "\r\n" : "");
     }
     w.pos = dropped;
+    // What follows lies after the element's end, in the element around it, as it will when
+    // the file is read again.
+    w.last = e->mate;
     return true;
 }
 
