@@ -138,7 +138,8 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
 
 void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume,
                           int depth) {
-    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
+    // The SGML form of an include quotes nothing, so no entity of an XML file is decoded in it.
+    std::string text = headIsXml_ && tag.rfind("<&INC FILE=", 0) != 0 ? DecodeAttributeEntities(tag) : tag;
     if (IsIncludeTag(text)) {
         ReadIncludeFile(text, depth);
         return;
