@@ -127,8 +127,6 @@ std::string TreeString(const std::string& tree, const char* name, const std::str
     return TreeReader(tree).String(name, def);
 }
 
-int TreeNumber(const std::string& tree, const char* name, int def) { return TreeReader(tree).Number(name, def); }
-
 void WriteTreeNumber(const std::string& tree, const char* name, int value) {
     win::HKEY key = 0;
     if (win::RegCreateKey(win::HKEY_CURRENT_USER, tree.c_str(), &key) != win::ERROR_SUCCESS) return;

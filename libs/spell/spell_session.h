@@ -65,7 +65,6 @@ private:
 
 // A value of the settings tree; the default when missing.
 std::string TreeString(const std::string& tree, const char* name, const std::string& def);
-int TreeNumber(const std::string& tree, const char* name, int def);
 void WriteTreeNumber(const std::string& tree, const char* name, int value);
 Switches ReadSwitches(const TreeReader& tree);
 Switches ReadSwitches(const std::string& tree);
