@@ -258,6 +258,8 @@ struct CQMEditorDoc::BodyWriter {
     int pos;
     int linePos = lineStart;
     StackEntry* last = nullptr;
+    // Where the body's text begins in `out`, after the head.
+    std::size_t bodyStart = 0;
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
@@ -318,7 +320,9 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
     if (e == nullptr || e->IsEnd()) return WriteEndMarker(w, e);
     w.last = e;
     if (e == Head() && !w.include) {
-        w.out += w.xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
+        // The XML head takes everything up to the root tag: text before the root goes after it.
+        if (w.xml) w.out.insert(w.bodyStart, XmlRootTag());
+        else w.out += ApplyEntityRule(e->FormatTag(false), e, false);
         w.pos += kMarkerLength;
     } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
         WriteInclude(w, e);
@@ -426,6 +430,7 @@ bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
 int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     BodyWriter w = TakeWriteOptions(out, start);
     if (headLength == 0) headLength = WriteHead(w);
+    w.bodyStart = out.size();
     std::string token;
     while (w.pos < Length()) {
         const int at = w.pos;
