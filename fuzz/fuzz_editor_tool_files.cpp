@@ -134,9 +134,9 @@ void KnownNames(const std::string& bytes) {
 }
 
 // The words and changes of the three lexicon files as the engine's reader takes them.
-ssce::Lexicon ReadAll() {
+ssce::Lexicon ReadAll(const std::vector<std::string>& files) {
     ssce::Lexicon all;
-    for (const char* name : kLexicons) ssce::ReadLexicon(qmfuzz::ReadHost(qmfuzz::DriveC() / "lex" / name), all);
+    for (const std::string& bytes : files) ssce::ReadLexicon(bytes, all);
     return all;
 }
 
@@ -166,12 +166,15 @@ void CheckAccepted(const Engine& engine, int16_t sid, const ssce::Lexicon& all) 
 void Lexicons(std::uint8_t pick, const std::string& bytes) {
     const Engine& engine = TheEngine();
     const std::size_t fuzzed = pick % std::size(kLexicons);
-    for (std::size_t i = 0; i < std::size(kLexicons); ++i)
-        qmfuzz::WriteHost(qmfuzz::DriveC() / "lex" / kLexicons[i], i == fuzzed ? bytes : kOtherLexicons[i]);
-    const ssce::Lexicon all = ReadAll();
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < std::size(kLexicons); ++i) {
+        files.push_back(i == fuzzed ? bytes : kOtherLexicons[i]);
+        qmfuzz::WriteHost(qmfuzz::DriveC() / "lex" / kLexicons[i], files.back());
+    }
+    const ssce::Lexicon all = ReadAll(files);
     CheckAccepted(engine, OpenSession(engine), all);
     const fs::path addFile = qmfuzz::DriveC() / "lex" / kLexicons[0];
-    const std::string before = qmfuzz::ReadHost(addFile);
+    const std::string& before = files[0];
     char block[ssce::kMaxWordLength + 1] = {};
     std::snprintf(block, sizeof block, "%s", kAdded);
     if (engine.dialog(0, block, static_cast<int32_t>(std::strlen(kAdded)), sizeof block, 0) < 0)

@@ -56,15 +56,24 @@ std::optional<int> OpenFlagsOf(const char* mode) {
 
 // The stream OpenFile gives: a buffer of its own over the file's descriptor, since a plain
 // stream would stat the file to size its buffer; on a drive with a capacity, writes stop
-// where the drive is full.
+// where the drive is full. The drive's free room is measured at the first write, so a
+// stream opened for writing that only reads (an "a+" list) costs no walk of the drive.
 struct HostStream {
     int fd;
+    std::optional<Drive> bounded;  // the drive with a capacity the file lies on
+    std::uint64_t freed = 0;       // the old content a truncating open gave back
     std::optional<std::uint64_t> budget;
 };
 
+// The bytes the stream may still write, nothing when its drive has no capacity.
+std::optional<std::uint64_t>& Budget(HostStream& s) {
+    if (s.bounded && !s.budget) s.budget = DriveFreeBytes(*s.bounded).value_or(0) + s.freed;
+    return s.budget;
+}
+
 ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
     auto* s = static_cast<HostStream*>(cookie);
-    if (s->budget && size > *s->budget) {
+    if (Budget(*s) && size > *s->budget) {
         SetLastError(ERROR_DISK_FULL);
         errno = ENOSPC;
         return -1;
@@ -103,8 +112,8 @@ int StreamClose(void* cookie) {
     return rc;
 }
 
-std::FILE* StreamOn(int fd, std::optional<std::uint64_t> budget, const char* mode) {
-    auto* s = new HostStream{fd, budget};
+std::FILE* StreamOn(int fd, std::optional<Drive> bounded, std::uint64_t freed, const char* mode) {
+    auto* s = new HostStream{fd, std::move(bounded), freed, std::nullopt};
     std::FILE* stream = fopencookie(s, mode, cookie_io_functions_t{StreamRead, StreamWrite, StreamSeek, StreamClose});
     if (stream == nullptr) {
         ::close(fd);
@@ -283,9 +292,8 @@ std::FILE* OpenFile(std::string_view winPath, const char* mode) {
     if (change) change->Made(host);
     // As the C library does, a stream that only appends starts at the end, for ftell.
     if (mode[0] == 'a' && std::strchr(mode, '+') == nullptr) ::lseek64(fd, 0, SEEK_END);
-    auto free = bounded ? DriveFreeBytes(*drive) : std::nullopt;
     // Truncating frees the old content, which the drive then counts as free again.
-    return StreamOn(fd, free ? std::optional(*free + oldSize) : std::nullopt, mode);
+    return StreamOn(fd, bounded ? std::optional(*drive) : std::nullopt, oldSize, mode);
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view winPath, std::size_t limit) {

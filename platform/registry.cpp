@@ -252,8 +252,9 @@ enum class Mode { Read, Write };
 // can fail or kill it with its changes made but not committed.
 class Transaction {
 public:
+    // The statements are kept prepared: every registry call runs one transaction.
     Transaction(sqlite3* db, Mode mode) : db_(db), mode_(mode), changesBefore_(sqlite3_total_changes(db)) {
-        Exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        Stmt(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN").Step();
     }
     ~Transaction() {
         if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -265,7 +266,7 @@ public:
         bool changed = sqlite3_total_changes(db_) != changesBefore_;
         if (mode_ == Mode::Write && changed && fault::Fire("registry.write"))
             return ERROR_REGISTRY_IO_FAILED;  // rolled back by the destructor
-        Exec(db_, "COMMIT");
+        Stmt(db_, "COMMIT").Step();
         open_ = false;
         return ERROR_SUCCESS;
     }

@@ -120,7 +120,7 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
              gt = body.find('>', gt + 1)) {
             if (gt == afterTag) continue;
             std::size_t lt = body.rfind('<', gt);
-            if (lt == std::string::npos || lt < pos || gt - lt + 1 > 200) continue;
+            if (lt == std::string::npos || lt < pos || gt - lt + 1 > kMaxTagSize) continue;
             if (lt > pos) InsertStringQuiet(-1, std::string_view(body).substr(pos, lt - pos), true);
             AddTag(body.substr(lt, gt - lt + 1), body, gt + 1, resume, depth);
             pos = afterTag = gt + 1;
@@ -138,7 +138,8 @@ int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::s
 
 void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume,
                           int depth) {
-    std::string text = headIsXml_ ? DecodeAttributeEntities(tag) : tag;
+    // The SGML form of an include quotes nothing, so no entity of an XML file is decoded in it.
+    std::string text = headIsXml_ && tag.rfind("<&INC FILE=", 0) != 0 ? DecodeAttributeEntities(tag) : tag;
     if (IsIncludeTag(text)) {
         ReadIncludeFile(text, depth);
         return;

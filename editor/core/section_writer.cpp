@@ -89,11 +89,26 @@ std::string SgmlAttributeValue(std::string_view value, bool tailoring) {
     return quoted ? "\"" + out + "\"" : out;
 }
 
-// An attribute as the SGML form writes it: a blank, the name, and "=" with the value when
-// it has one.
+// An attribute's name as both forms write it: a blank before it, "<" and ">" escaped, since
+// a name read from a tag whose values did not pair up may hold them and the reader would
+// take them for the ends of a tag.
+std::string AttributeName(std::string_view name) { return " " + EscapeWith(name, "<>", std::string::npos); }
+
+// An attribute as the SGML form writes it: its name, and "=" with the value when it has one.
 std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring) {
     const auto& [name, value] = attribute;
-    return " " + name + (value.empty() ? "" : "=" + SgmlAttributeValue(value, tailoring));
+    return AttributeName(name) + (value.empty() ? "" : "=" + SgmlAttributeValue(value, tailoring));
+}
+
+// An include tag in the file's form. The XML form adds quotes and escapes to the name, so
+// it is written only while it fits the tag size the reader takes; past that the SGML form
+// is written, which fits as the tag was read and which every reader of includes also takes.
+std::string IncludeTagText(const std::string& name, bool xml) {
+    if (xml) {
+        std::string tag = "<INC FILE=\"" + win::XmlEscaped(name) + "\"/>";
+        if (tag.size() <= static_cast<std::size_t>(kMaxTagSize)) return tag;
+    }
+    return "<&INC FILE=" + name + ">";
 }
 
 }  // namespace
@@ -163,7 +178,7 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
             tag += SgmlAttribute(attribute, e->IsTailoring());
             continue;
         }
-        tag += " " + attribute.first;
+        tag += AttributeName(attribute.first);
         std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
         // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
         // byte written as its tag there would end the tag when the file is read again.
@@ -243,6 +258,8 @@ struct CQMEditorDoc::BodyWriter {
     int pos;
     int linePos = lineStart;
     StackEntry* last = nullptr;
+    // Where the body's text begins in `out`, after the head.
+    std::size_t bodyStart = 0;
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
@@ -303,7 +320,9 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
     if (e == nullptr || e->IsEnd()) return WriteEndMarker(w, e);
     w.last = e;
     if (e == Head() && !w.include) {
-        w.out += w.xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
+        // The XML head takes everything up to the root tag: text before the root goes after it.
+        if (w.xml) w.out.insert(w.bodyStart, XmlRootTag());
+        else w.out += ApplyEntityRule(e->FormatTag(false), e, false);
         w.pos += kMarkerLength;
     } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
         WriteInclude(w, e);
@@ -324,7 +343,7 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
             "File Save", win::MB_OK | win::MB_ICONERROR);
     }
     if (info != includes_.end()) name = info->second.name;
-    w.out += w.xml ? "<INC FILE=\"" + win::XmlEscaped(name) + "\"/>" : "<&INC FILE=" + name + ">";
+    w.out += IncludeTagText(name, w.xml);
     int at = w.pos;
     w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
 }
@@ -342,6 +361,9 @@ bool CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfter
         for (int i = 0; i < breaks; ++i) w.out += w.breakText + (w.lineBreaks ? "\r\n" : "");
     }
     w.pos = dropped;
+    // What follows lies after the element's end, in the element around it, as it will when
+    // the file is read again.
+    w.last = e->mate;
     return true;
 }
 
@@ -408,6 +430,7 @@ bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
 int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     BodyWriter w = TakeWriteOptions(out, start);
     if (headLength == 0) headLength = WriteHead(w);
+    w.bodyStart = out.size();
     std::string token;
     while (w.pos < Length()) {
         const int at = w.pos;

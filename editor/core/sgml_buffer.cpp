@@ -667,6 +667,9 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
         e = e->next;
     }
     if (RemoveCrossingPairs()) result = 1;
+    // Removed entries leave the parents of what followed them as they stood: the pairing is
+    // made again, as reading the repaired file would make it.
+    if (result != 0) LinkMates();
     DecodeEntities();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "editor/core/tag_table.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -13,16 +14,36 @@ namespace editor {
 namespace {
 
 // A definition of the table from the tag's values as the editor reads them.
-std::unique_ptr<TagDef> MakeTagDef(const tagformat::TagValues& values) {
+TagDef MakeTagDef(const tagformat::TagValues& values) {
     const tagformat::TagCodes codes = tagformat::ParseTagCodes(values.codes, tagformat::CodesScope::kAfterDescription);
-    auto def = std::make_unique<TagDef>(values.name, tagformat::ShownEndOfSection(codes.description).c_str(),
-                                        codes.empty, codes.transparent, values.entities.c_str());
-    def->LoadFontValue(values.fonts);
-    def->LoadColorsValue(values.colors);
-    if (!values.margins.empty()) def->SetMarginsFromText(values.margins);
-    if (!values.attributes.empty()) def->SetAttributeNames(values.attributes);
-    if (!values.rules.empty()) def->SetRules(values.rules);
+    TagDef def(values.name, tagformat::ShownEndOfSection(codes.description).c_str(), codes.empty, codes.transparent,
+               values.entities.c_str());
+    def.LoadFontValue(values.fonts);
+    def.LoadColorsValue(values.colors);
+    if (!values.margins.empty()) def.SetMarginsFromText(values.margins);
+    if (!values.attributes.empty()) def.SetAttributeNames(values.attributes);
+    if (!values.rules.empty()) def.SetRules(values.rules);
     return def;
+}
+
+// The definitions last built from one tag definition file and the read they came from.
+struct BuiltTable {
+    tagformat::TagDefinitionFile read;
+    std::vector<TagDef> defs;
+};
+
+// The definitions of the file as read (at most a table's slots), built once for as long as
+// the file reads the same: every document of a tag file opened anew gets copies of them.
+const std::vector<TagDef>& BuiltDefinitions(const std::string& path, const tagformat::TagDefinitionFile& read) {
+    static std::map<std::string, BuiltTable> built;
+    auto it = built.find(path);
+    if (it != built.end() && it->second.read.SameRead(read)) return it->second.defs;
+    std::vector<TagDef> defs;
+    for (const std::string& name : read.TagNames(tagformat::kEditorReads.tagList)) {
+        if (defs.size() >= static_cast<std::size_t>(TSGMLArray::kSlots)) break;
+        defs.push_back(MakeTagDef(read.Values(name, tagformat::kEditorReads)));
+    }
+    return built.insert_or_assign(path, BuiltTable{read, std::move(defs)}).first->second.defs;
 }
 
 }  // namespace
@@ -37,16 +58,13 @@ void TSGMLArray::ClearTags() {
 void TSGMLArray::Load(std::string_view file) {
     const std::string path = CQMEditorApp::ResolveFile(file);
     std::optional<tagformat::TagDefinitionFile> read(path);
-    std::vector<std::string> names = read->TagNames(tagformat::kEditorReads.tagList);
-    if (names.empty()) {
+    if (BuiltDefinitions(path, *read).empty()) {
         WriteDefaults(file, nullptr, false);
         read.emplace(path);
-        names = read->TagNames(tagformat::kEditorReads.tagList);
     }
     ClearTags();
-    for (const std::string& name : names) {
-        if (count_ >= kSlots) break;
-        tags_[static_cast<std::size_t>(count_++)] = MakeTagDef(read->Values(name, tagformat::kEditorReads));
+    for (const TagDef& def : BuiltDefinitions(path, *read)) {
+        tags_[static_cast<std::size_t>(count_++)] = std::make_unique<TagDef>(def);
     }
 }
 

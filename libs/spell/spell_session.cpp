@@ -94,32 +94,37 @@ Engine& TheEngine() {
     return engine;
 }
 
-std::string TreeString(const std::string& tree, const char* name, const std::string& def) {
-    win::HKEY key = 0;
-    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, tree.c_str(), 0, win::KEY_READ, &key) != win::ERROR_SUCCESS)
-        return def;
-    char buffer[1024] = {};
-    win::DWORD type = 0;
-    win::DWORD size = sizeof buffer - 1;
-    const bool read = win::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<win::BYTE*>(buffer), &size) ==
-                          win::ERROR_SUCCESS &&
-                      type == win::REG_SZ;
-    win::RegCloseKey(key);
-    return read ? std::string(buffer, strnlen(buffer, size)) : def;
+TreeReader::TreeReader(const std::string& tree) {
+    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, tree.c_str(), 0, win::KEY_READ, &key_) != win::ERROR_SUCCESS)
+        key_ = 0;
 }
 
-int TreeNumber(const std::string& tree, const char* name, int def) {
-    win::HKEY key = 0;
-    if (win::RegOpenKeyEx(win::HKEY_CURRENT_USER, tree.c_str(), 0, win::KEY_READ, &key) != win::ERROR_SUCCESS)
-        return def;
+TreeReader::~TreeReader() {
+    if (key_ != 0) win::RegCloseKey(key_);
+}
+
+bool TreeReader::Query(const char* name, win::DWORD type, void* data, win::DWORD& size) const {
+    win::DWORD found = 0;
+    return key_ != 0 &&
+           win::RegQueryValueEx(key_, name, nullptr, &found, static_cast<win::BYTE*>(data), &size) ==
+               win::ERROR_SUCCESS &&
+           found == type;
+}
+
+std::string TreeReader::String(const char* name, const std::string& def) const {
+    char buffer[1024] = {};
+    win::DWORD size = sizeof buffer - 1;
+    return Query(name, win::REG_SZ, buffer, size) ? std::string(buffer, strnlen(buffer, size)) : def;
+}
+
+int TreeReader::Number(const char* name, int def) const {
     win::DWORD value = 0;
-    win::DWORD type = 0;
     win::DWORD size = sizeof value;
-    const bool read = win::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<win::BYTE*>(&value), &size) ==
-                          win::ERROR_SUCCESS &&
-                      type == win::REG_DWORD;
-    win::RegCloseKey(key);
-    return read ? static_cast<int>(value) : def;
+    return Query(name, win::REG_DWORD, &value, size) ? static_cast<int>(value) : def;
+}
+
+std::string TreeString(const std::string& tree, const char* name, const std::string& def) {
+    return TreeReader(tree).String(name, def);
 }
 
 void WriteTreeNumber(const std::string& tree, const char* name, int value) {
@@ -130,19 +135,21 @@ void WriteTreeNumber(const std::string& tree, const char* name, int value) {
     win::RegCloseKey(key);
 }
 
-Switches ReadSwitches(const std::string& tree) {
+Switches ReadSwitches(const TreeReader& tree) {
     Switches s;
-    for (const SwitchName& sw : kSwitchNames) s.*sw.member = TreeNumber(tree, sw.name, s.*sw.member ? 1 : 0) != 0;
-    s.minSuggestDepth = TreeNumber(tree, "MinSuggestDepth", s.minSuggestDepth);
+    for (const SwitchName& sw : kSwitchNames) s.*sw.member = tree.Number(sw.name, s.*sw.member ? 1 : 0) != 0;
+    s.minSuggestDepth = tree.Number("MinSuggestDepth", s.minSuggestDepth);
     return s;
 }
+
+Switches ReadSwitches(const std::string& tree) { return ReadSwitches(TreeReader(tree)); }
 
 bool OpenSession(Engine& engine) {
     engine.session.reset();
     auto session = std::make_unique<Session>();
-    const std::string folder =
-        !engine.mainLexPath.empty() ? engine.mainLexPath : TreeString(engine.tree, "MainLexPath", "");
-    std::string mainFile = TreeString(engine.tree, "MainLexFiles", "en_US");
+    const TreeReader tree(engine.tree);
+    const std::string folder = !engine.mainLexPath.empty() ? engine.mainLexPath : tree.String("MainLexPath", "");
+    std::string mainFile = tree.String("MainLexFiles", "en_US");
     mainFile = mainFile.substr(0, mainFile.find(','));
     if (folder.empty() || mainFile.empty() || mainFile.find_first_of("\\/:") != std::string::npos) return false;
     const std::filesystem::path aff = win::HostPath(folder + "\\" + mainFile + ".aff");
@@ -150,8 +157,8 @@ bool OpenSession(Engine& engine) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(aff, error) || !std::filesystem::is_regular_file(dic, error)) return false;
     session->main = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
-    session->switches = ReadSwitches(engine.tree);
-    ReadUserLexicons(*session, TreeString(engine.tree, "UserLexPath", ""), TreeString(engine.tree, "UserLexFiles", ""));
+    session->switches = ReadSwitches(tree);
+    ReadUserLexicons(*session, tree.String("UserLexPath", ""), tree.String("UserLexFiles", ""));
     for (const std::string& word : session->user.words) session->foldedWords.insert(win::FoldCase(word));
     session->id = engine.lastId = static_cast<int16_t>(engine.lastId % 30000 + 1);
     engine.session = std::move(session);

@@ -11,6 +11,7 @@
 
 #include "libs/spell/lexicon.h"
 #include "libs/spell/switches.h"
+#include "platform/registry.h"
 
 class Hunspell;
 
@@ -44,10 +45,28 @@ struct Engine {
 // The engine of this process (reset with the platform's state).
 Engine& TheEngine();
 
+// The settings tree opened once for the reads of one task (a session's opening reads a
+// dozen values); a value gives its default when it or the tree is missing.
+class TreeReader {
+public:
+    explicit TreeReader(const std::string& tree);
+    ~TreeReader();
+    TreeReader(const TreeReader&) = delete;
+    TreeReader& operator=(const TreeReader&) = delete;
+    std::string String(const char* name, const std::string& def) const;
+    int Number(const char* name, int def) const;
+
+private:
+    // The value's bytes when it has the type.
+    bool Query(const char* name, win::DWORD type, void* data, win::DWORD& size) const;
+
+    win::HKEY key_ = 0;
+};
+
 // A value of the settings tree; the default when missing.
 std::string TreeString(const std::string& tree, const char* name, const std::string& def);
-int TreeNumber(const std::string& tree, const char* name, int def);
 void WriteTreeNumber(const std::string& tree, const char* name, int value);
+Switches ReadSwitches(const TreeReader& tree);
 Switches ReadSwitches(const std::string& tree);
 
 // Opens a new session from the settings; false when the main lexicon cannot be opened.

@@ -2,10 +2,12 @@
 // fonts, colours, margins, attributes and rules of a definition, and table lookups.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "editor/core/tag_table.h"
 #include "editor/core/tests/editor_fixture.h"
+#include "platform/read_cache.h"
 #include "testkit/golden.h"
 
 namespace {
@@ -102,6 +104,25 @@ TEST_F(EditorTagDefsTest, EmptiedCodesRewriteTheWholeDefaultTable) {
     again.Load("SECTION.INI");
     EXPECT_EQ(56, again.Count());
     EXPECT_EQ("PCDATA", editor::CQMEditorApp::GetProfileString("RULES", "DTE", "", 255, "SECTION.INI"));
+}
+
+// Tables of an unchanged file are copies of one another: what a document changes in its own
+// table stays there; a change of the file reaches the next table loaded.
+TEST_F(EditorTagDefsTest, TablesOfOneFileAreIndependentAndFollowItsChanges) {
+    const std::int64_t margin = win::SetSettleMargin(0);
+    Write("[CODES]\r\nTXT=Text\r\n[FONTS]\r\nTXT=Inherit,0,BOLD\r\n");
+    table.FindTagDef("TXT")->SetFontBit(editor::kFontHidden, true);
+    TSGMLArray same;
+    same.Load("TEST.INI");
+    ASSERT_NE(nullptr, same.FindTagDef("TXT"));
+    EXPECT_FALSE(same.FindTagDef("TXT")->Font(editor::kFontHidden));
+    EXPECT_TRUE(table.FindTagDef("TXT")->Font(editor::kFontHidden));
+    editor::CQMEditorApp::WriteProfileString("CODES", "SEC", "Section", "TEST.INI");
+    TSGMLArray changed;
+    changed.Load("TEST.INI");
+    EXPECT_EQ(2, changed.Count());
+    EXPECT_NE(nullptr, changed.FindTagDef("SEC"));
+    win::SetSettleMargin(margin);
 }
 
 TEST_F(EditorTagDefsTest, FontSavesBackAsRead) {
