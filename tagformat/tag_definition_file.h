@@ -52,6 +52,8 @@ public:
     std::string Key(const char* section, const char* key, const char* fallback, int size) const;
     TagValues Values(std::string_view tag, const TagReadSizes& sizes) const;
     int TabBlanks(int fallback) const;
+    // Whether both hold one read of the file (unchanged between them).
+    bool SameRead(const TagDefinitionFile& other) const { return reader_.SameRead(other.reader_); }
 
 private:
     win::ProfileReader reader_;
