@@ -63,6 +63,16 @@ std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t t
     return taken;
 }
 
+// A text with each tab mark as the blanks a save writes for it.
+std::string TabsAsBlanks(std::string_view text, std::size_t tabs) {
+    std::string out;
+    for (char c : text) {
+        if (c == kTab) out.append(tabs, ' ');
+        else out += c;
+    }
+    return out;
+}
+
 // Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
 std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
     static constexpr std::string_view kEscaped = "&<>\x14\x05";
@@ -351,9 +361,10 @@ void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
         int at = w.pos;
         if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - w.pos - kMarkerLength;
     }
-    const int width = w.view->MeasureText(
-        View().substr(static_cast<std::size_t>(w.pos + kMarkerLength), static_cast<std::size_t>(std::max(content, 0))),
-        e);
+    // Measured as written, its tab marks as blanks, so the file read again breaks there too.
+    const std::string_view text =
+        View().substr(static_cast<std::size_t>(w.pos + kMarkerLength), static_cast<std::size_t>(std::max(content, 0)));
+    const int width = w.view->MeasureText(TabsAsBlanks(text, static_cast<std::size_t>(std::max(0, TabsSetting()))), e);
     if (w.linePos + width > w.lineWidth) w.NewLine();
 }
 
