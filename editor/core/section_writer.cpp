@@ -36,7 +36,9 @@ bool InsideTableNotReference(const StackEntry* e) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == kTab; }
 
-bool EndsWord(char c) { return FindWordBreak(std::string_view(&c, 1), false) != std::string_view::npos; }
+bool EndsWord(char c, bool inReference) {
+    return FindWordBreak(std::string_view(&c, 1), inReference) != std::string_view::npos;
+}
 
 // A token that ends in a blank or a tab mark becomes the piece the text holds there once it
 // is written and read again: its tab marks and the tab marks and blanks right after it as
@@ -256,8 +258,8 @@ struct CQMEditorDoc::BodyWriter {
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
-    // Something was left out since that text (a dropped or hidden element): a word cut there
-    // is one word when the file is read again.
+    // Something was left out since that text (a dropped or hidden element), or it ended in
+    // blanks written for tab marks: a word cut there is one word when the file is read again.
     bool leftOut = false;
     char lastText = ' ';
 
@@ -379,15 +381,21 @@ void CQMEditorDoc::WriteBeginMarker(BodyWriter& w, const StackEntry* e) {
 }
 
 bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
+    const bool leftOut = std::exchange(w.leftOut, false);
     // With a view, tab marks are written as blanks, and the line is measured in them.
     if (w.view != nullptr) {
         const std::size_t tabs = static_cast<std::size_t>(std::max(0, TabsSetting()));
-        n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(w.pos + n)), piece, tabs));
+        const std::string_view after = View().substr(static_cast<std::size_t>(w.pos + n));
+        const bool tabEnds = piece.back() == kTab;
+        const std::size_t taken = TakeTabRun(after, piece, tabs);
+        w.leftOut = tabEnds || after.substr(0, taken).find(kTab) != std::string_view::npos;
+        n += static_cast<int>(taken);
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
-    const bool leftOut = std::exchange(w.leftOut, false);
+    const bool inReference = InReference(w.last);
     const bool joinsText =
-        w.afterText && (IsBlankOrTab(piece.front()) || (leftOut && !EndsWord(w.lastText) && !EndsWord(piece.front())));
+        w.afterText && (IsBlankOrTab(piece.front()) ||
+                        (leftOut && !EndsWord(w.lastText, inReference) && !EndsWord(piece.front(), inReference)));
     w.afterText = !endsWithBreak;
     w.lastText = piece.back();
     const std::string written =
