@@ -319,8 +319,10 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
         w.pos += kMarkerLength;
     } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
         WriteInclude(w, e);
-    } else if (!DropElement(w, e, wasAfterText)) {
+    } else if (const int breaks = DropElement(w, e, wasAfterText); breaks < 0) {
         WriteBeginMarker(w, e);
+    } else if (breaks > 0) {
+        return WriteLineEnd(w);
     }
     return true;
 }
@@ -341,20 +343,24 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
     w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
 }
 
-bool CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
+int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
     // Tables and includes are never dropped: their content lies outside the text.
     const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
     int breaks = 0;
     const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
-    if (dropped < 0) return false;
+    if (dropped < 0) return -1;
     // A dropped element that leaves nothing in its place joins the text around it.
     w.afterText = wasAfterText && (w.stripLines || breaks == 0);
     w.leftOut = true;
-    if (!w.stripLines) {
-        for (int i = 0; i < breaks; ++i) w.out += w.breakText + (w.lineBreaks ? "\r\n" : "");
-    }
     w.pos = dropped;
-    return true;
+    if (w.stripLines) return 0;
+    // The breaks are written as the text's own: each ends its line, the last one after the
+    // end tag that follows it (the caller writes that line end).
+    for (int i = 0; i < breaks; ++i) {
+        w.out += w.breakText;
+        if (i + 1 < breaks && w.lineBreaks) w.NewLine();
+    }
+    return breaks;
 }
 
 void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
