@@ -349,9 +349,11 @@ int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterT
     int breaks = 0;
     const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
     if (dropped < 0) return -1;
-    // A dropped element that leaves nothing in its place joins the text around it.
+    // A dropped element that leaves nothing in its place joins the text around it; the text
+    // after it is read outside it (its end the last entry), as the file read again has it.
     w.afterText = wasAfterText && (w.stripLines || breaks == 0);
     w.leftOut = true;
+    w.last = e->mate;
     w.pos = dropped;
     if (w.stripLines) return 0;
     // The breaks are written as the text's own: each ends its line, the last one after the
