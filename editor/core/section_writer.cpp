@@ -262,10 +262,28 @@ struct CQMEditorDoc::BodyWriter {
     // blanks written for tab marks: a word cut there is one word when the file is read again.
     bool leftOut = false;
     char lastText = ' ';
+    // The text written since the line began or the last entry changed, and the line position
+    // where it began: a run is measured whole, so its width does not hang on where the text
+    // was cut into tokens (the file read again cuts it elsewhere).
+    std::string run;
+    int runStart = lineStart;
+    const StackEntry* runEntry = nullptr;
 
     void NewLine() {
         out += "\r\n";
         linePos = lineStart;
+        run.clear();
+    }
+
+    // The line position after the piece, measured with the run it continues.
+    void Advance(std::string_view piece) {
+        if (run.empty() || runEntry != last) {
+            run.clear();
+            runStart = linePos;
+            runEntry = last;
+        }
+        run += piece;
+        linePos = runStart + view->MeasureText(run, last);
     }
 };
 
@@ -415,7 +433,7 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         return WriteLineEnd(w);
     }
     if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText) w.NewLine();
-    if (w.lineBreaks && w.view != nullptr) w.linePos += w.view->MeasureText(piece, w.last);
+    if (w.lineBreaks && w.view != nullptr) w.Advance(piece);
     w.out += written;
     return true;
 }
