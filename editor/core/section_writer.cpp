@@ -75,15 +75,22 @@ std::string TabsAsBlanks(std::string_view text, std::size_t tabs) {
     return out;
 }
 
+// What a capacity bounds: the escapes only (the bytes after them may pass it), or the whole
+// text, the bytes still to come counted before each escape.
+enum class Bound { kEscapes, kWhole };
+
 // Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
-std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
+std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity,
+                       Bound bound = Bound::kEscapes) {
     static constexpr std::string_view kEscaped = "&<>\x14\x05";
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const std::size_t after = bound == Bound::kWhole ? text.size() - i - 1 : 0;
         std::size_t at = set.find(c) != std::string_view::npos ? kEscaped.find(c) : std::string_view::npos;
-        if (at != std::string_view::npos && out.size() + kWrite[at].size() <= capacity) {
+        if (at != std::string_view::npos && out.size() + kWrite[at].size() + after <= capacity) {
             out += kWrite[at];
         } else {
             out += c;
@@ -178,8 +185,9 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
         tag += " " + attribute.first;
         std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
         // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
-        // byte written as its tag there would end the tag when the file is read again.
-        tag += "=\"" + EscapeWith(attribute.second, "&<>", room) + "\"";
+        // byte written as its tag there would end the tag when the file is read again. The
+        // value stays within the room, so the tag is not too long to be read as one.
+        tag += "=\"" + EscapeWith(attribute.second, "&<>", room, Bound::kWhole) + "\"";
     }
     tag += e->mate == nullptr && xml ? "/>" : ">";
     return ApplyEntityRule(tag, e, xml);
