@@ -422,7 +422,10 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         const std::string_view after = View().substr(static_cast<std::size_t>(w.pos + n));
         const bool tabEnds = piece.back() == kTab;
         const std::size_t taken = TakeTabRun(after, piece, tabs);
-        w.leftOut = tabEnds || after.substr(0, taken).find(kTab) != std::string_view::npos;
+        // Read again, blanks at the head of a token are a token of their own: only a word's
+        // blanks join the word after them.
+        w.leftOut =
+            !IsBlankOrTab(piece.front()) && (tabEnds || after.substr(0, taken).find(kTab) != std::string_view::npos);
         n += static_cast<int>(taken);
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
