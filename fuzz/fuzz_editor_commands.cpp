@@ -163,5 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!againView.OnInitialUpdate(again, againHost)) qmfuzz::Finding("written file is not shown", first);
     const std::string second = Written(again);
     if (second != first) qmfuzz::Finding("written and read again differs", first + "\n----\n" + second);
+    // The views save their display settings into the tag file as they close: the revision
+    // marking this input chose is not kept, so the next input finds the file unchanged (and
+    // its tag table kept) rather than rewritten on every other input.
+    doc->SetRevisionMarking(false);
     return 0;
 }

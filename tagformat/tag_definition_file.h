@@ -52,7 +52,7 @@ public:
     std::string Key(const char* section, const char* key, const char* fallback, int size) const;
     TagValues Values(std::string_view tag, const TagReadSizes& sizes) const;
     int TabBlanks(int fallback) const;
-    // Whether both hold the same read of the file (ProfileReader::SameRead).
+    // Whether both hold one read of the file (unchanged between them).
     bool SameRead(const TagDefinitionFile& other) const { return reader_.SameRead(other.reader_); }
 
 private:

@@ -277,9 +277,9 @@ private:
     // The include's text written to its own file, its tag here; the walk goes on after
     // the include's end marker.
     void WriteInclude(BodyWriter& w, const StackEntry* e);
-    // The strip rule: true when the element is skipped with its content, its line breaks
-    // written again unless STRIPLINES is on.
-    bool DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText);
+    // The strip rule: when the element is skipped with its content, its line breaks written
+    // again unless STRIPLINES is on, and their count (-1 when the element stays).
+    int DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText);
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
     void WriteBeginMarker(BodyWriter& w, const StackEntry* e);

@@ -36,7 +36,9 @@ bool InsideTableNotReference(const StackEntry* e) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == kTab; }
 
-bool EndsWord(char c) { return FindWordBreak(std::string_view(&c, 1), false) != std::string_view::npos; }
+bool EndsWord(char c, bool inReference) {
+    return FindWordBreak(std::string_view(&c, 1), inReference) != std::string_view::npos;
+}
 
 // A token that ends in a blank or a tab mark becomes the piece the text holds there once it
 // is written and read again: its tab marks and the tab marks and blanks right after it as
@@ -63,15 +65,32 @@ std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t t
     return taken;
 }
 
+// A text with each tab mark as the blanks a save writes for it.
+std::string TabsAsBlanks(std::string_view text, std::size_t tabs) {
+    std::string out;
+    for (char c : text) {
+        if (c == kTab) out.append(tabs, ' ');
+        else out += c;
+    }
+    return out;
+}
+
+// What a capacity bounds: the escapes only (the bytes after them may pass it), or the whole
+// text, the bytes still to come counted before each escape.
+enum class Bound { kEscapes, kWhole };
+
 // Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
-std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
+std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity,
+                       Bound bound = Bound::kEscapes) {
     static constexpr std::string_view kEscaped = "&<>\x14\x05";
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const std::size_t after = bound == Bound::kWhole ? text.size() - i - 1 : 0;
         std::size_t at = set.find(c) != std::string_view::npos ? kEscaped.find(c) : std::string_view::npos;
-        if (at != std::string_view::npos && out.size() + kWrite[at].size() <= capacity) {
+        if (at != std::string_view::npos && out.size() + kWrite[at].size() + after <= capacity) {
             out += kWrite[at];
         } else {
             out += c;
@@ -181,8 +200,9 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
         tag += AttributeName(attribute.first);
         std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
         // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
-        // byte written as its tag there would end the tag when the file is read again.
-        tag += "=\"" + EscapeWith(attribute.second, "&<>", room) + "\"";
+        // byte written as its tag there would end the tag when the file is read again. The
+        // value stays within the room, so the tag is not too long to be read as one.
+        tag += "=\"" + EscapeWith(attribute.second, "&<>", room, Bound::kWhole) + "\"";
     }
     tag += e->mate == nullptr && xml ? "/>" : ">";
     return ApplyEntityRule(tag, e, xml);
@@ -263,14 +283,32 @@ struct CQMEditorDoc::BodyWriter {
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
-    // Something was left out since that text (a dropped or hidden element): a word cut there
-    // is one word when the file is read again.
+    // Something was left out since that text (a dropped or hidden element), or it ended in
+    // blanks written for tab marks: a word cut there is one word when the file is read again.
     bool leftOut = false;
     char lastText = ' ';
+    // The text written since the line began or the last entry changed, and the line position
+    // where it began: a run is measured whole, so its width does not hang on where the text
+    // was cut into tokens (the file read again cuts it elsewhere).
+    std::string run;
+    int runStart = lineStart;
+    const StackEntry* runEntry = nullptr;
 
     void NewLine() {
         out += "\r\n";
         linePos = lineStart;
+        run.clear();
+    }
+
+    // The line position after the piece, measured with the run it continues.
+    void Advance(std::string_view piece) {
+        if (run.empty() || runEntry != last) {
+            run.clear();
+            runStart = linePos;
+            runEntry = last;
+        }
+        run += piece;
+        linePos = runStart + view->MeasureText(run, last);
     }
 };
 
@@ -326,8 +364,10 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
         w.pos += kMarkerLength;
     } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
         WriteInclude(w, e);
-    } else if (!DropElement(w, e, wasAfterText)) {
+    } else if (const int breaks = DropElement(w, e, wasAfterText); breaks < 0) {
         WriteBeginMarker(w, e);
+    } else if (breaks > 0) {
+        return WriteLineEnd(w);
     }
     return true;
 }
@@ -348,23 +388,26 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
     w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
 }
 
-bool CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
+int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
     // Tables and includes are never dropped: their content lies outside the text.
     const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
     int breaks = 0;
     const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
-    if (dropped < 0) return false;
-    // A dropped element that leaves nothing in its place joins the text around it.
+    if (dropped < 0) return -1;
+    // A dropped element that leaves nothing in its place joins the text around it; the text
+    // after it is read outside it (its end the last entry), as the file read again has it.
     w.afterText = wasAfterText && (w.stripLines || breaks == 0);
     w.leftOut = true;
-    if (!w.stripLines) {
-        for (int i = 0; i < breaks; ++i) w.out += w.breakText + (w.lineBreaks ? "\r\n" : "");
-    }
-    w.pos = dropped;
-    // What follows lies after the element's end, in the element around it, as it will when
-    // the file is read again.
     w.last = e->mate;
-    return true;
+    w.pos = dropped;
+    if (w.stripLines) return 0;
+    // The breaks are written as the text's own: each ends its line, the last one after the
+    // end tag that follows it (the caller writes that line end).
+    for (int i = 0; i < breaks; ++i) {
+        w.out += w.breakText;
+        if (i + 1 < breaks && w.lineBreaks) w.NewLine();
+    }
+    return breaks;
 }
 
 void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
@@ -373,9 +416,10 @@ void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
         int at = w.pos;
         if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - w.pos - kMarkerLength;
     }
-    const int width = w.view->MeasureText(
-        View().substr(static_cast<std::size_t>(w.pos + kMarkerLength), static_cast<std::size_t>(std::max(content, 0))),
-        e);
+    // Measured as written, its tab marks as blanks, so the file read again breaks there too.
+    const std::string_view text =
+        View().substr(static_cast<std::size_t>(w.pos + kMarkerLength), static_cast<std::size_t>(std::max(content, 0)));
+    const int width = w.view->MeasureText(TabsAsBlanks(text, static_cast<std::size_t>(std::max(0, TabsSetting()))), e);
     if (w.linePos + width > w.lineWidth) w.NewLine();
 }
 
@@ -390,27 +434,39 @@ void CQMEditorDoc::WriteBeginMarker(BodyWriter& w, const StackEntry* e) {
 }
 
 bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
+    const bool leftOut = std::exchange(w.leftOut, false);
     // With a view, tab marks are written as blanks, and the line is measured in them.
     if (w.view != nullptr) {
         const std::size_t tabs = static_cast<std::size_t>(std::max(0, TabsSetting()));
-        n += static_cast<int>(TakeTabRun(View().substr(static_cast<std::size_t>(w.pos + n)), piece, tabs));
+        const std::string_view after = View().substr(static_cast<std::size_t>(w.pos + n));
+        const bool tabEnds = piece.back() == kTab;
+        const std::size_t taken = TakeTabRun(after, piece, tabs);
+        // Read again, blanks at the head of a token are a token of their own: only a word's
+        // blanks join the word after them.
+        w.leftOut =
+            !IsBlankOrTab(piece.front()) && (tabEnds || after.substr(0, taken).find(kTab) != std::string_view::npos);
+        n += static_cast<int>(taken);
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
-    const bool leftOut = std::exchange(w.leftOut, false);
+    const bool inReference = InReference(w.last);
     const bool joinsText =
-        w.afterText && (IsBlankOrTab(piece.front()) || (leftOut && !EndsWord(w.lastText) && !EndsWord(piece.front())));
+        w.afterText && (IsBlankOrTab(piece.front()) ||
+                        (leftOut && !EndsWord(w.lastText, inReference) && !EndsWord(piece.front(), inReference)));
     w.afterText = !endsWithBreak;
     w.lastText = piece.back();
     const std::string written =
         w.xml ? EscapeXmlText(piece, 722, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
               : EscapeSgmlText(piece);
     w.pos += n;
+    // A piece that ends its line gets a line end before it when the line is full, as any
+    // other: read again, the pieces before it may be one token with it (tab marks written as
+    // blanks inside a reference).
+    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText) w.NewLine();
     if (endsWithBreak) {
         w.out += written;
         return WriteLineEnd(w);
     }
-    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText) w.NewLine();
-    if (w.lineBreaks && w.view != nullptr) w.linePos += w.view->MeasureText(piece, w.last);
+    if (w.lineBreaks && w.view != nullptr) w.Advance(piece);
     w.out += written;
     return true;
 }

@@ -33,15 +33,6 @@ StackEntry* DeleteRepairedEntry(StackEntry* entry, bool alsoMate) {
     return DeleteStackEntry(entry, alsoMate);
 }
 
-bool InReference(StackEntry* context) {
-    if (context == nullptr) return false;
-    StackEntry* e = context->IsEnd() ? context->parent : context;
-    for (; e != nullptr; e = e->parent) {
-        if (e->tagDef != nullptr && (e->IsSectionReference() || e->IsReferenceId())) return true;
-    }
-    return false;
-}
-
 std::string LetterForm(int counter, char first) {
     std::string s;
     if ((counter - 1) / 26 > 0) s += static_cast<char>(first + ((counter - 1) / 26 - 1) % 26);
@@ -50,6 +41,15 @@ std::string LetterForm(int counter, char first) {
 }
 
 }  // namespace
+
+bool InReference(const StackEntry* context) {
+    if (context == nullptr) return false;
+    const StackEntry* e = context->IsEnd() ? context->parent : context;
+    for (; e != nullptr; e = e->parent) {
+        if (e->tagDef != nullptr && (e->IsSectionReference() || e->IsReferenceId())) return true;
+    }
+    return false;
+}
 
 bool FormatOutlineNumber(std::string& out, std::size_t size, int levels, const int* counters) {
     if (levels >= 30) return false;

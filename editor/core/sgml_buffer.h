@@ -42,6 +42,10 @@ inline std::size_t FindWordBreak(std::string_view text, bool inReference) {
     return std::string_view::npos;
 }
 
+// Whether text after the entry (inside its element, or after its end) lies in a section
+// reference or a reference id, whose words only the reference breaks end.
+bool InReference(const StackEntry* context);
+
 struct DisplayItem;
 
 // Search options of FindText.

@@ -1,7 +1,7 @@
 #include "editor/core/tag_table.h"
 
-#include <map>
-#include <optional>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/core/editor_app.h"
@@ -26,24 +26,41 @@ TagDef MakeTagDef(const tagformat::TagValues& values) {
     return def;
 }
 
-// The definitions last built from one tag definition file and the read they came from.
-struct BuiltTable {
+// The definitions last made from each tag definition file, with the read they came from:
+// every open document loads its table, and one loaded again from an unchanged file copies
+// them rather than reading and parsing every tag's values anew.
+using Defs = std::shared_ptr<const std::vector<TagDef>>;
+
+struct MadeDefinitions {
     tagformat::TagDefinitionFile read;
-    std::vector<TagDef> defs;
+    Defs defs;
 };
 
-// The definitions of the file as read (at most a table's slots), built once for as long as
-// the file reads the same: every document of a tag file opened anew gets copies of them.
-const std::vector<TagDef>& BuiltDefinitions(const std::string& path, const tagformat::TagDefinitionFile& read) {
-    static std::map<std::string, BuiltTable> built;
-    auto it = built.find(path);
-    if (it != built.end() && it->second.read.SameRead(read)) return it->second.defs;
-    std::vector<TagDef> defs;
-    for (const std::string& name : read.TagNames(tagformat::kEditorReads.tagList)) {
-        if (defs.size() >= static_cast<std::size_t>(TSGMLArray::kSlots)) break;
-        defs.push_back(MakeTagDef(read.Values(name, tagformat::kEditorReads)));
+class DefinitionCache {
+public:
+    static constexpr std::size_t kFiles = 16;
+
+    // The definitions made from this read's file when it is the read they were made from.
+    Defs Kept(const std::string& path, const tagformat::TagDefinitionFile& read) {
+        std::lock_guard lock(mutex_);
+        const auto it = files_.find(path);
+        return it != files_.end() && it->second.read.SameRead(read) ? it->second.defs : nullptr;
     }
-    return built.insert_or_assign(path, BuiltTable{read, std::move(defs)}).first->second.defs;
+
+    void Keep(const std::string& path, MadeDefinitions made) {
+        std::lock_guard lock(mutex_);
+        if (files_.size() >= kFiles) files_.clear();
+        files_.insert_or_assign(path, std::move(made));
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, MadeDefinitions> files_;
+};
+
+DefinitionCache& Definitions() {
+    static DefinitionCache cache;
+    return cache;
 }
 
 }  // namespace
@@ -51,20 +68,35 @@ const std::vector<TagDef>& BuiltDefinitions(const std::string& path, const tagfo
 TSGMLArray::~TSGMLArray() { ClearTags(); }
 
 void TSGMLArray::ClearTags() {
+    index_.clear();
     for (auto& slot : tags_) slot.reset();
     count_ = 0;
 }
 
 void TSGMLArray::Load(std::string_view file) {
     const std::string path = CQMEditorApp::ResolveFile(file);
-    std::optional<tagformat::TagDefinitionFile> read(path);
-    if (BuiltDefinitions(path, *read).empty()) {
-        WriteDefaults(file, nullptr, false);
-        read.emplace(path);
+    tagformat::TagDefinitionFile read(path);
+    Defs defs = Definitions().Kept(path, read);
+    if (defs == nullptr) {
+        std::vector<std::string> names = read.TagNames(tagformat::kEditorReads.tagList);
+        if (names.empty()) {
+            WriteDefaults(file, nullptr, false);
+            read = tagformat::TagDefinitionFile(path);
+            names = read.TagNames(tagformat::kEditorReads.tagList);
+        }
+        std::vector<TagDef> made;
+        for (const std::string& name : names) {
+            if (made.size() >= kSlots) break;
+            made.push_back(MakeTagDef(read.Values(name, tagformat::kEditorReads)));
+        }
+        defs = std::make_shared<const std::vector<TagDef>>(std::move(made));
+        Definitions().Keep(path, MadeDefinitions{std::move(read), defs});
     }
     ClearTags();
-    for (const TagDef& def : BuiltDefinitions(path, *read)) {
-        tags_[static_cast<std::size_t>(count_++)] = std::make_unique<TagDef>(def);
+    for (const TagDef& def : *defs) {
+        tags_[static_cast<std::size_t>(count_)] = std::make_unique<TagDef>(def);
+        index_.emplace(tags_[static_cast<std::size_t>(count_)]->Name(), count_);
+        ++count_;
     }
 }
 
@@ -73,10 +105,10 @@ void TSGMLArray::WriteDefaults(std::string_view file, const char* tag, bool rese
 }
 
 int TSGMLArray::FindTagIndex(std::string_view name) {
-    for (current_ = 0; current_ < count_; ++current_) {
-        if (tags_[static_cast<std::size_t>(current_)]->Name() == name) return current_;
-    }
-    return -1;
+    const auto found = index_.find(name);
+    // A name not found leaves the current slot past the last, as a search of every slot does.
+    current_ = found == index_.end() ? count_ : found->second;
+    return found == index_.end() ? -1 : current_;
 }
 
 TagDef* TSGMLArray::FindTagDef(std::string_view name) {

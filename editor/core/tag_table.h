@@ -1,10 +1,12 @@
 #pragma once
 // The table of the tag definitions of one open file: 255 slots, loaded from its tag
-// definition file, rebuilt from the built-in defaults when the file lists no tags.
+// definition file, rebuilt from the built-in defaults when the file lists no tags. Names
+// are found through an index of each name's first slot.
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "editor/core/tag_def.h"
 
@@ -43,6 +45,7 @@ private:
     TagDef* Current() const;
 
     std::array<std::unique_ptr<TagDef>, kSlots> tags_;
+    std::unordered_map<std::string_view, int> index_;  // views of the slots' names
     int count_ = 0;
     int current_ = 0;
 };

@@ -1,8 +1,10 @@
 // The display options: read from the tag definition file (and the command line through
 // the main frame), written back when the view closes, applied to the tag table as view
 // filters, and changed by the View commands.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,15 @@ void SetTagBit(CQMEditorDoc& doc, const char* name, std::uint32_t bit, bool on) 
     if (TagDef* def = doc.FindTagDef(name)) def->SetFontBit(bit, on);
 }
 
+// The view's keys of its tag definition file, read into 64 bytes.
+std::string Value(const tagformat::TagDefinitionFile& file, const char* section, const char* key, const char* def) {
+    return file.Key(section, key, def, 64);
+}
+
+int IntValue(const tagformat::TagDefinitionFile& file, const char* section, const char* key, const char* def) {
+    return std::atoi(Value(file, section, key, def).c_str());
+}
+
 }  // namespace
 
 void SetNotesHidden(CQMEditorDoc& doc, bool hidden) {
@@ -27,22 +38,20 @@ void SetNotesHidden(CQMEditorDoc& doc, bool hidden) {
     SetTagBit(doc, "HDR", kFontHidden, hidden);
 }
 
-std::string CQMEditorView::TagFileValue(const char* section, const char* key, const char* def) const {
-    return tagformat::ReadTagFileKey(CQMEditorApp::ResolveFile(doc_->TagFile()), section, key, def, 64);
-}
-
-int CQMEditorView::TagFileInt(const char* section, const char* key, const char* def) const {
-    return std::atoi(TagFileValue(section, key, def).c_str());
-}
-
 void CQMEditorView::LoadDisplaySettings(int mode) {
+    // The tag definition file is read once for all its keys, when one is needed.
+    std::optional<tagformat::TagDefinitionFile> read;
+    const auto file = [&]() -> const tagformat::TagDefinitionFile& {
+        if (!read) read.emplace(CQMEditorApp::ResolveFile(doc_->TagFile()));
+        return *read;
+    };
     if (mode == 0) {
-        topMargin_ = std::atof(TagFileValue("MARGINS", "TOP", "1.0").c_str());
-        bottomMargin_ = std::atof(TagFileValue("MARGINS", "BOT", "1.0").c_str());
-        SetTabWidth(TagFileInt("DESKTOP", "TABS", "3"));
-        options_.marks = TagFileInt("DESKTOP", "RETURNS", "0");
-        doc_->SetRevisionMarking(TagFileInt("DESKTOP", "REDLINING", "0") != 0);
-        options_.colors = TagFileInt("QMEditor", "COLOR", "1");
+        topMargin_ = std::atof(Value(file(), "MARGINS", "TOP", "1.0").c_str());
+        bottomMargin_ = std::atof(Value(file(), "MARGINS", "BOT", "1.0").c_str());
+        SetTabWidth(IntValue(file(), "DESKTOP", "TABS", "3"));
+        options_.marks = IntValue(file(), "DESKTOP", "RETURNS", "0");
+        doc_->SetRevisionMarking(IntValue(file(), "DESKTOP", "REDLINING", "0") != 0);
+        options_.colors = IntValue(file(), "QMEditor", "COLOR", "1");
         lastFound_ = std::atoi(CQMEditorApp::GetProfileString("FIND", "FOUNDLAST", "0", 64, "quillsgml.ini").c_str());
     }
     if (mode == 0 || mode == 2) {
@@ -54,10 +63,10 @@ void CQMEditorView::LoadDisplaySettings(int mode) {
             options_.revisions = frame_->revisions;
             options_.units = frame_->units;
         } else {
-            options_.tags = TagFileInt("DESKTOP", "TAGS", "0");
-            options_.notes = TagFileInt("DESKTOP", "NOTES", "0");
-            options_.revisions = TagFileInt("DESKTOP", "REDLINES", "0");
-            options_.units = TagFileInt("DESKTOP", "UNITS", "0");
+            options_.tags = IntValue(file(), "DESKTOP", "TAGS", "0");
+            options_.notes = IntValue(file(), "DESKTOP", "NOTES", "0");
+            options_.revisions = IntValue(file(), "DESKTOP", "REDLINES", "0");
+            options_.units = IntValue(file(), "DESKTOP", "UNITS", "0");
             if (frame_ != nullptr && frame_->showTagsInNextDocument) {
                 options_.tags = 1;
             } else if (doc_->IsValidationLog() || doc_->IsReferenceFile()) {
@@ -93,7 +102,13 @@ void CQMEditorView::SaveDisplaySettings() {
         write("UNITS", options_.units);
     }
     write("REDLINING", doc_->RevisionMarking() ? 1 : 0);
-    win::WritePrivateProfileEntries(entries, CQMEditorApp::ResolveFile(doc_->TagFile()).c_str());
+    const std::string path = CQMEditorApp::ResolveFile(doc_->TagFile());
+    // The file as it stands is read (kept parsed while unchanged) before any rewrite is made.
+    const tagformat::TagDefinitionFile file(path);
+    const bool held = std::all_of(entries.begin(), entries.end(), [&](const win::ProfileEntry& e) {
+        return Value(file, e.app.c_str(), e.key.c_str(), "") == *e.value;
+    });
+    if (!held) win::WritePrivateProfileEntries(entries, path.c_str());
 }
 
 void CQMEditorView::ApplyViewFilters(bool force) {

@@ -651,8 +651,6 @@ private:
     int FindPageLine(int page, int& pages);
     void InsertFileText(const std::string& path);
     void ShowFirstPaintNotices();
-    std::string TagFileValue(const char* section, const char* key, const char* def) const;
-    int TagFileInt(const char* section, const char* key, const char* def) const;
     void RelayoutAfterViewOption();
     win::POINT ToLogical(int x, int y);
     int LineAtY(int y, int& top);

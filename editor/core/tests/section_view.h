@@ -1,6 +1,7 @@
 #pragma once
 // A view for the section writer's tests: its strip settings as set, a line 420 pixels wide
-// and every character measured as 7 pixels.
+// and every character measured as 7 pixels, or (rounded) as 6.5 pixels with each text's
+// width rounded up, as a real font's widths do not add up over the cuts of a text.
 #include <string_view>
 
 #include "editor/core/document.h"
@@ -14,9 +15,11 @@ public:
     int LineStart() const override { return 0; }
     int LineWidth() const override { return 420; }
     int MeasureText(std::string_view text, const editor::StackEntry*) override {
-        return static_cast<int>(text.size()) * 7;
+        const int size = static_cast<int>(text.size());
+        return rounded ? (size * 13 + 1) / 2 : size * 7;
     }
     bool strip = true;
+    bool rounded = false;
     bool lines = false;
 };
 

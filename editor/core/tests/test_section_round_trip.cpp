@@ -76,6 +76,7 @@ TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
     frame.options.alternateDisplay = options["Alternate Display"];
     view.strip = flag("STRIPEMPTYWHITE", 1) != 0;
     view.lines = flag("STRIPLINES", 0) != 0;
+    view.rounded = flag("ROUNDED", 0) != 0;
     const bool withView = flag("VIEW", 0) != 0;
     const std::string main = options["FILE"];
     ASSERT_FALSE(main.empty());

@@ -95,6 +95,41 @@ TEST_F(EditorTagDefsTest, LookupIsExactAndLeavesTheIndexAtTheCount) {
     EXPECT_EQ(table.FindTagDef("TXT"), table.FindTagDefInText("<TXT INDENT=1>"));
 }
 
+TEST_F(EditorTagDefsTest, LookupFollowsTheFileLoadedLast) {
+    Write("[CODES]\r\nAAA=First\r\nBBB=Other\r\n");
+    EXPECT_EQ(1, table.FindTagIndex("BBB"));
+    EXPECT_EQ(1, table.CurrentIndex());
+    Write("[CODES]\r\nCCC=Third\r\nAAA=Again\r\n");
+    EXPECT_EQ(-1, table.FindTagIndex("BBB"));
+    EXPECT_EQ(2, table.CurrentIndex());
+    EXPECT_EQ(1, table.FindTagIndex("AAA"));
+    EXPECT_EQ("Again", table.FindTagDef("AAA")->Description());
+    EXPECT_EQ(-1, table.FindTagIndex(""));
+}
+
+// Tables loaded from one unchanged file (one read run trusts it) are copies: a display
+// filter set in one leaves the others as the file gives them, and a change made to the file
+// is in the next table loaded.
+TEST_F(EditorTagDefsTest, TablesOfOneFileAreCopiesThatFollowItsChanges) {
+    const win::ReadRun reads;
+    TSGMLArray first;
+    first.Load("SECTION.INI");
+    first.FindTagDef("TXT")->SetFontBit(editor::kFontHidden, true);
+    TSGMLArray second;
+    second.Load("SECTION.INI");
+    ASSERT_NE(nullptr, second.FindTagDef("TXT"));
+    EXPECT_NE(first.FindTagDef("TXT"), second.FindTagDef("TXT"));
+    EXPECT_FALSE(second.FindTagDef("TXT")->Font(editor::kFontHidden));
+    EXPECT_EQ(first.Count(), second.Count());
+    editor::CQMEditorApp::WriteProfileString("CODES", "ZZZ", "Added", "SECTION.INI");
+    TSGMLArray third;
+    third.Load("SECTION.INI");
+    EXPECT_EQ(first.Count() + 1, third.Count());
+    ASSERT_NE(nullptr, third.FindTagDef("ZZZ"));
+    EXPECT_EQ("Added", third.FindTagDef("ZZZ")->Description());
+    EXPECT_EQ(nullptr, second.FindTagDef("ZZZ"));
+}
+
 TEST_F(EditorTagDefsTest, EmptiedCodesRewriteTheWholeDefaultTable) {
     table.Load("SECTION.INI");
     std::string full = testkit::Sandbox::ReadHost(IniHost("SECTION.INI"));
