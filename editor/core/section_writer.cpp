@@ -458,10 +458,10 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         w.xml ? EscapeXmlText(piece, 722, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
               : EscapeSgmlText(piece);
     w.pos += n;
-    // A piece that ends its line gets a line end before it when the line is full, as any
-    // other: read again, the pieces before it may be one token with it (tab marks written as
-    // blanks inside a reference).
-    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText) w.NewLine();
+    // Inside a reference a piece that ends its line gets a line end before it when the line
+    // is full, as any other: read again, the pieces before it may be one token with it (tab
+    // marks written as blanks). Elsewhere a line break stays at the end of its line.
+    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText && (!endsWithBreak || inReference)) w.NewLine();
     if (endsWithBreak) {
         w.out += written;
         return WriteLineEnd(w);
