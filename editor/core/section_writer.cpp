@@ -449,9 +449,12 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
     const bool inReference = InReference(w.last);
+    // Inside a reference the reader cuts a long word into tokens at its token size, where the
+    // text read again is cut elsewhere: a reference's word is never parted by a line end.
     const bool joinsText =
-        w.afterText && (IsBlankOrTab(piece.front()) ||
-                        (leftOut && !EndsWord(w.lastText, inReference) && !EndsWord(piece.front(), inReference)));
+        w.afterText &&
+        (IsBlankOrTab(piece.front()) ||
+         ((leftOut || inReference) && !EndsWord(w.lastText, inReference) && !EndsWord(piece.front(), inReference)));
     w.afterText = !endsWithBreak;
     w.lastText = piece.back();
     const std::string written =
