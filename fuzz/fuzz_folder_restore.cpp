@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "explorer/base/CommonForms.h"
 #include "explorer/base/StartupGlobals.h"
 #include "explorer/projects/CnMasters.h"
@@ -51,9 +53,18 @@ struct DiskFile {
 
 using Disk = std::vector<DiskFile>;
 
-fs::path JobFolder() { return qmfuzz::DriveC() / "QM" / "Jobs" / "ABC"; }
-fs::path BackupFolder() { return qmfuzz::DriveC() / "bk"; }
-fs::path PrivateFolder() { return qmfuzz::Root() / "home" / "private"; }
+const fs::path& JobFolder() {
+    static const fs::path job = qmfuzz::DriveC() / "QM" / "Jobs" / "ABC";
+    return job;
+}
+const fs::path& BackupFolder() {
+    static const fs::path backup = qmfuzz::DriveC() / "bk";
+    return backup;
+}
+const fs::path& PrivateFolder() {
+    static const fs::path folder = qmfuzz::Root() / "home" / "private";
+    return folder;
+}
 
 // A name that stays inside the backup folder on the host.
 bool UsableName(const std::string& name) {
@@ -120,31 +131,32 @@ void Insert(const Disk& disk) {
     }
 }
 
+// Every regular file below the host folder (links not followed) but those in the folders
+// left out, by its path relative to the folder after the prefix, with its bytes.
+void FilesBelow(const std::string& folder, const std::string& prefix, const std::set<std::string>& leftOut,
+                std::map<std::string, std::string>& files) {
+    qmfuzz::ForEachEntry(folder, [&](const std::string& path, std::string_view name, const struct stat& st) {
+        if (leftOut.contains(path)) return;
+        if (S_ISDIR(st.st_mode)) FilesBelow(path, prefix + std::string(name) + "/", leftOut, files);
+        else if (S_ISREG(st.st_mode)) files.emplace(prefix + std::string(name), qmfuzz::ReadHost(path));
+    });
+}
+
 // Every regular file under the folder (links not followed), by its path relative to it,
 // with its bytes.
 std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
     std::map<std::string, std::string> files;
-    const std::size_t prefix = folder.native().size() + 1;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && !it->is_symlink(ec))
-            files[it->path().native().substr(prefix)] = qmfuzz::ReadHost(it->path());
+    FilesBelow(folder.native(), "", {}, files);
     return files;
 }
 
 // What drive C: holds outside the job, the backup and the Windows folder, and the private
 // files. The scratch root holds no links but those of the backup, which are not followed.
 std::map<std::string, std::string> Outside() {
+    static const std::set<std::string> leftOut = {JobFolder().native(), BackupFolder().native(),
+                                                  (qmfuzz::DriveC() / "WINDOWS").native()};
     std::map<std::string, std::string> files = FilesUnder(PrivateFolder());
-    const fs::path c = qmfuzz::DriveC();
-    const std::size_t prefix = c.native().size() + 1;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(c, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p == JobFolder() || p == BackupFolder() || p == c / "WINDOWS") it.disable_recursion_pending();
-        else if (it->is_regular_file(ec) && !it->is_symlink(ec))
-            files.emplace("C/" + p.native().substr(prefix), qmfuzz::ReadHost(p));
-    }
+    FilesBelow(qmfuzz::DriveC().native(), "C/", leftOut, files);
     return files;
 }
 
@@ -250,6 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing of this input is held into the next.
     changer.disks = std::vector<Disk>();
     // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
-    qmfuzz::EmptyFolder(qmfuzz::Root() / "data" / "Trash");
+    static const fs::path trash = qmfuzz::Root() / "data" / "Trash";
+    qmfuzz::EmptyFolder(trash);
     return 0;
 }

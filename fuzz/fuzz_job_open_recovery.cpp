@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "explorer/addsections/AddExecute.h"
 #include "explorer/projects/JobFileSet.h"
 #include "fuzz/scratch.h"
@@ -21,17 +23,22 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSetFiles[] = {"wjob.hdr", "wjob.drv", "Wjob2.hdr", "wjob.dft"};
 
-// The regular files under the root that lie outside the job, with their bytes; the job's
-// own files are not walked.
+// The regular files below the host folder that lie outside the job, with their bytes; links
+// are not entered and the job's own files are not walked.
+void FilesOutside(const std::string& folder, const std::string& job, std::map<fs::path, std::string>& files) {
+    qmfuzz::ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
+        const bool link = S_ISLNK(st.st_mode);
+        if (link ? qmfuzz::Inside(path, job) : path == job || path.starts_with(job + "/")) return;
+        struct stat target {};
+        if (S_ISDIR(st.st_mode)) FilesOutside(path, job, files);
+        else if (S_ISREG(st.st_mode) || (link && ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)))
+            files[path] = qmfuzz::ReadHost(path);
+    });
+}
+
 std::map<fs::path, std::string> Outside(const fs::path& root, const fs::path& job) {
     std::map<fs::path, std::string> files;
-    for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
-        if (qmfuzz::WalkedInside(*it, job)) {
-            if (it->path() == job) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file()) files[it->path()] = qmfuzz::ReadHost(it->path());
-    }
+    FilesOutside(root.native(), job.native(), files);
     return files;
 }
 
@@ -61,6 +68,9 @@ bool Listed(const std::vector<std::string>& names, const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
         qmfuzz::KeepTagLibraryLoaded();
+        // The records and the properties files are no larger than the input: drive C: needs
+        // no capacity, whose check adds up the whole drive at every write.
+        qmfuzz::DropDriveCapacity();
         return true;
     }();
     (void)ready;

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include "explorer/base/StartupGlobals.h"
@@ -29,21 +28,44 @@ const std::map<std::string, std::string> kJobFiles = {
     {"prntdata/print.ps", "%!PS"},
 };
 
-fs::path JobFolder() { return qmfuzz::DriveC() / "QM" / "Jobs" / "ABC"; }
+// The host folders the checks compare against, named once for the run.
+struct Layout {
+    std::string c = qmfuzz::DriveC().native();
+    std::string job = c + "/QM/Jobs/ABC";
+    std::string windows = c + "/WINDOWS";
+    std::string laidOut[5] = {c + "/QM", c + "/QM/Jobs", c + "/QM/Masters", c + "/bk", c + "/bk/ABC_J.zip"};
+};
+
+const Layout& Drive() {
+    static const Layout layout;
+    return layout;
+}
+
+const fs::path& JobFolder() {
+    static const fs::path job = Drive().job;
+    return job;
+}
 
 void MakeJob() {
     qmfuzz::EmptyFolder(JobFolder());
     for (const auto& [name, bytes] : kJobFiles) qmfuzz::WriteHost(JobFolder() / name, bytes);
 }
 
+// The entries below the host folder but folders (a link to a folder counts as one and is not
+// entered), by their paths relative to it after the prefix ("/" between folders), with their bytes.
+void FilesBelow(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+    qmfuzz::ForEachEntry(folder, [&](const std::string& path, std::string_view name, const struct stat& st) {
+        struct stat target {};
+        if (S_ISDIR(st.st_mode)) FilesBelow(path, prefix + std::string(name) + "/", files);
+        else if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
+            files[prefix + std::string(name)] = qmfuzz::ReadHost(path);
+    });
+}
+
 // The job's entries but folders, by their paths relative to it ("/" between folders), with their bytes.
 std::map<std::string, std::string> JobNow() {
     std::map<std::string, std::string> files;
-    const fs::path job = JobFolder();
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(job, ec), end; !ec && it != end; it.increment(ec))
-        if (!it->is_directory(ec))
-            files[it->path().lexically_relative(job).generic_string()] = qmfuzz::ReadHost(it->path());
+    FilesBelow(Drive().job, "", files);
     return files;
 }
 
@@ -54,27 +76,20 @@ bool Below(const std::string& path, const std::string& folder) {
 // Every entry below the host folder lies in the job, or is one of the folders and the
 // archive laid out here; links are not followed, and one in the job must resolve inside it.
 // The walk makes one text per entry, as it runs twice for every input.
-void CheckBelow(const std::string& folder, const std::string& c, const std::string& job) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const std::string laidOut[] = {c + "/QM", c + "/QM/Jobs", c + "/QM/Masters", c + "/bk", c + "/bk/ABC_J.zip"};
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "/" + entry->d_name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) continue;
+void CheckBelow(const std::string& folder, const Layout& layout) {
+    qmfuzz::ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
         // The Windows folder is the platform's own, not walked.
-        if (path == c + "/WINDOWS") continue;
-        const bool laid = std::find(std::begin(laidOut), std::end(laidOut), path) != std::end(laidOut);
-        const bool inJob = S_ISLNK(st.st_mode) ? qmfuzz::Inside(path, job) : path == job || Below(path, job);
+        if (path == layout.windows) return;
+        const bool laid =
+            std::find(std::begin(layout.laidOut), std::end(layout.laidOut), path) != std::end(layout.laidOut);
+        const bool inJob =
+            S_ISLNK(st.st_mode) ? qmfuzz::Inside(path, layout.job) : path == layout.job || Below(path, layout.job);
         if (!laid && !inJob) qmfuzz::Finding("entry outside the job", path);
-        if (S_ISDIR(st.st_mode)) CheckBelow(path, c, job);
-    }
-    ::closedir(dir);
+        if (S_ISDIR(st.st_mode)) CheckBelow(path, layout);
+    });
 }
 
-void CheckDrive() { CheckBelow(qmfuzz::DriveC().native(), qmfuzz::DriveC().native(), JobFolder().native()); }
+void CheckDrive() { CheckBelow(Drive().c, Drive()); }
 
 }  // namespace
 
@@ -89,7 +104,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qmfuzz::WriteHost(qmfuzz::DriveC() / "bk" / "ABC_J.zip", std::string(reinterpret_cast<const char*>(data), size));
+    static const fs::path archive = qmfuzz::DriveC() / "bk" / "ABC_J.zip";
+    static const fs::path trash = qmfuzz::Root() / "data" / "Trash";
+    qmfuzz::WriteHost(archive, std::string_view(reinterpret_cast<const char*>(data), size));
     // The job is laid out again only after a restore that changed it: one that reports a
     // failure has been checked to leave it as it was.
     static bool jobAsLaidOut = false;
@@ -102,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
     }
     // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
-    qmfuzz::EmptyFolder(qmfuzz::Root() / "data" / "Trash");
+    qmfuzz::EmptyFolder(trash);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/statvfs.h>
@@ -243,6 +244,21 @@ std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<f
 std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return std::nullopt;
     return PickedInput{data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
+}
+
+void ForEachEntry(
+    const std::string& folder,
+    const std::function<void(const std::string& path, std::string_view name, const struct stat& st)>& visit) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) visit(path, name, st);
+    }
+    ::closedir(dir);
 }
 
 std::string UpToNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }

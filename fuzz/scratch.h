@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace qmfuzz {
 
@@ -90,5 +93,12 @@ struct FileMark {
 // The regular files under the root that lie in none of the folders. The scratch root holds
 // no links of its own, so the paths are compared as written.
 std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders);
+
+// Each entry of a host folder but "." and "..", by its host path and name with what lstat
+// gives of it (an entry lstat cannot read is left out); nothing when the folder cannot be
+// opened. A walk of plain system calls, for checks that run at every input.
+void ForEachEntry(
+    const std::string& folder,
+    const std::function<void(const std::string& path, std::string_view name, const struct stat& st)>& visit);
 
 }  // namespace qmfuzz

@@ -47,12 +47,6 @@ ProjRec Target(const RestoreRequest& request) {
     return proj;
 }
 
-ProjRec Staged(const ProjRec& proj) {
-    ProjRec stage = proj;
-    stage.path = StagingFolder(proj.path);
-    return stage;
-}
-
 void RemoveHostFolder(const std::string& folder) { win::RemoveTree(folder); }
 
 bool Box(const std::string& text, const std::string& title, win::UINT type) {
@@ -247,13 +241,13 @@ bool SourceReadable(const RestoreRequest& request) {
     return Tools::CheckZIPFile(unzip, Lib::WithTrailingBackslash(request.folder) + request.file) == 0;
 }
 
-std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, ProjRec& proj, bool& overwrite) {
+std::int16_t RestoreStaged(Session& session, const RestoreRequest& request, ProjRec& proj, const ProjRec& stage,
+                           bool& overwrite) {
     SortCollection pull;
     SortCollection outline;
     std::int16_t subType = request.subType;
     if (!RJMMergeSetup(request, proj, overwrite, subType, pull, outline) || session.bCancel) return kNotRestored;
     if (!SourceReadable(request)) return kNotRestored;
-    const ProjRec stage = Staged(proj);
     // The staged files reach the disk together, before the folder takes the project's place.
     win::SyncBatch durable(stage.path);
     if (!MakeStage(proj, stage, overwrite)) return kNotRestored;
@@ -343,8 +337,10 @@ bool RequestUsable(const RestoreRequest& request) {
 
 std::string StagingFolder(const std::string& projectFolder) {
     const std::string folder = Lib::NoTrailingBackslash(projectFolder);
-    return Lib::GetFolderFromPath(folder) + "\\" +
-           win::WorkNameFor(Lib::GetFileFromPath(folder, false), kStagingSuffix);
+    const std::string parent = Lib::GetFolderFromPath(folder);
+    // The path is split once: the project's own name follows its folder and the backslash.
+    const std::string name = parent.empty() ? Lib::GetFileFromPath(folder, false) : folder.substr(parent.size() + 1);
+    return parent + "\\" + win::WorkNameFor(name, kStagingSuffix);
 }
 
 void RemoveStaleStaging() {
@@ -356,16 +352,18 @@ std::int16_t RestoreJMData(Session& session, const RestoreRequest& request, bool
     DebugTrace::TraceScope trace(3, "frmBackup:Function RestoreJMData");
     ui::SetPointer(ui::Pointer::Wait);
     ProjRec proj = Target(request);
+    ProjRec stage = proj;
+    stage.path = StagingFolder(proj.path);
     std::int16_t result = kNotRestored;
     try {
         RemoveStaleStaging();
-        result = RestoreStaged(session, request, proj, overwrite);
+        result = RestoreStaged(session, request, proj, stage, overwrite);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
         Lib::MyErr(" while attempting to restore " + KindAndName(request.kind, proj.Name));
         result = kNotRestored;
     }
-    RemoveHostFolder(StagingFolder(proj.path));
+    RemoveHostFolder(stage.path);
     ui::SetPointer(ui::Pointer::Default);
     return result;
 }
