@@ -26,6 +26,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "fuzz/restore_job.h"
 #include "fuzz/scratch.h"
+#include "platform/folder_cache.h"
 #include "platform/state.h"
 #include "platform/ui.h"
 #include "platform/ui_forwarding.h"
@@ -187,6 +188,8 @@ public:
         if (prompt.title != "Insert Next Disk") return ui::DefaultAnswer(prompt.type);
         if (inDrive + 1 >= disks.size()) return win::IDCANCEL;
         Insert(disks[++inDrive]);
+        // The disk changed beside the layer, maybe within the clock tick of its last listing.
+        win::ForgetFolders();
         return win::IDOK;
     }
     int ShowModal(ui::ModalForm& form) override { return form.RunModal(); }
@@ -209,6 +212,8 @@ std::optional<std::string> WithPrivateBytes(const std::map<std::string, std::str
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qmfuzz::KeepTagLibraryLoaded();
+    // The job and the disks are laid out beside the layer, with the layer's listings forgotten.
+    qmfuzz::TrustStampsAtOnce();
     // The backup's files are no larger than the input: C: needs no capacity, whose check
     // would add up the whole drive at every write.
     qmfuzz::WriteHost(qmfuzz::Root() / "config/Quillmark/drives.ini",
@@ -264,5 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
     static const fs::path trash = qmfuzz::Root() / "data" / "Trash";
     qmfuzz::EmptyFolder(trash);
+    // The folder listings this input's lookups kept go with it: an input that ends holding
+    // more than it began with is run once more to look for a leak.
+    win::ForgetFolders();
     return 0;
 }

@@ -102,13 +102,7 @@ FolderCache& TheCache() {
 }
 
 const bool kRegistered = [] {
-    RegisterStateReset([] {
-        auto& cache = TheCache();
-        std::lock_guard lock(cache.mutex);
-        cache.listings.clear();
-        cache.ownStamps.clear();
-        cache.resolutions.clear();
-    });
+    RegisterStateReset(ForgetFolders);
     return true;
 }();
 
@@ -391,6 +385,14 @@ std::optional<std::vector<std::string>> FolderNames(const fs::path& folder) {
     }
     if (match.noFolder) return std::nullopt;
     return names;
+}
+
+void ForgetFolders() {
+    auto& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.listings.clear();
+    cache.ownStamps.clear();
+    cache.resolutions.clear();
 }
 
 std::vector<std::string> ForeignWorkFiles(const fs::path& folder, pid_t self) {

@@ -37,6 +37,10 @@ HostLookup LookUpHost(const Drive& drive, std::string_view fullWinPath);
 // the folder cannot be listed.
 std::optional<std::vector<std::string>> FolderNames(const std::filesystem::path& folder);
 
+// Forgets every kept listing and resolution, as a reset of the platform's state does: the
+// next lookups list the folders again.
+void ForgetFolders();
+
 // The temporary files of other processes' writers in a host folder, from its listing.
 std::vector<std::string> ForeignWorkFiles(const std::filesystem::path& folder, pid_t self);
 
