@@ -353,17 +353,19 @@ std::int16_t RestoreJMData(Session& session, const RestoreRequest& request, bool
     ui::SetPointer(ui::Pointer::Wait);
     ProjRec proj = Target(request);
     ProjRec stage = proj;
-    stage.path = StagingFolder(proj.path);
+    stage.path.clear();
     std::int16_t result = kNotRestored;
     try {
         RemoveStaleStaging();
+        stage.path = StagingFolder(proj.path);
         result = RestoreStaged(session, request, proj, stage, overwrite);
     } catch (const vb::Error& error) {
         vb::Err().SetFrom(error);
         Lib::MyErr(" while attempting to restore " + KindAndName(request.kind, proj.Name));
         result = kNotRestored;
     }
-    RemoveHostFolder(stage.path);
+    // A name that could not be made is tried once more, its error leaving the restore.
+    RemoveHostFolder(stage.path.empty() ? StagingFolder(proj.path) : stage.path);
     ui::SetPointer(ui::Pointer::Default);
     return result;
 }
