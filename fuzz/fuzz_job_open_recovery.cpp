@@ -16,7 +16,6 @@
 #include "explorer/addsections/AddExecute.h"
 #include "explorer/projects/JobFileSet.h"
 #include "fuzz/scratch.h"
-#include "platform/folder_cache.h"
 
 namespace {
 
@@ -72,9 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The records and the properties files are no larger than the input: drive C: needs
         // no capacity, whose check adds up the whole drive at every write.
         qmfuzz::DropDriveCapacity();
-        // The drive's files are laid out beside the layer for every input, with the layer's
-        // listings forgotten.
-        qmfuzz::TrustStampsAtOnce();
         return true;
     }();
     (void)ready;
@@ -120,7 +116,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             qmfuzz::Finding("a properties file is not the one the record names", setRecord);
     }
     if (Outside(drive, job) != before) qmfuzz::Finding("a file outside the job's folder changed", "");
-    // The next input lays the drive out again beside the layer: the listings of this one go.
-    win::ForgetFolders();
     return 0;
 }
