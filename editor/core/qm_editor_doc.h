@@ -262,6 +262,9 @@ private:
     std::string ApplyEntityRule(std::string tag, const StackEntry* e, bool xml) const;
     std::string EscapeSgmlText(std::string_view text) const;
     int DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const;
+    // The bytes of [from, to) with each hidden element left out, as the writer leaves it out
+    // (a note or header as its token).
+    std::string WithoutHidden(int from, int to) const;
     bool WriteIncludeFile(const StackEntry* e, int after, std::string& name);
     int TabsSetting();
     // The steps of WriteBody, each on the writer's state; those answering a bool answer
