@@ -410,11 +410,26 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
     w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
 }
 
-int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
+int CQMEditorDoc::DroppedAt(const BodyWriter& w, const StackEntry* e, int at, int& breaks) const {
     // Tables and includes are never dropped: their content lies outside the text.
     const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
+    return HasTableContent(e) ? -1 : DroppedEnd(at, w.strip && !revision, breaks);
+}
+
+bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, int at) const {
+    while (at >= 0 && IsMarkerAt(at)) {
+        const StackEntry* e = EntryAt(at);
+        if (e == nullptr || e->IsEnd() || (e->IsHidden() && GivesHiddenToken(e))) return false;
+        int breaks = 0;
+        at = e->IsHidden() ? PastHidden(at, e) : DroppedAt(w, e, at, breaks);
+        if (breaks > 0) return false;
+    }
+    return at >= 0 && at < Length() && Text()[at] == kLineBreak;
+}
+
+int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
     int breaks = 0;
-    const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
+    const int dropped = DroppedAt(w, e, w.pos, breaks);
     if (dropped < 0) return -1;
     // A dropped element that leaves nothing in its place joins the text around it; the text
     // after it is read outside it (its end the last entry), as the file read again has it.
@@ -461,6 +476,11 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         n += static_cast<int>(TakeTabRun(after, piece, tabs));
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
+    // Read again, a word and its blanks take the line break that follows what is left out.
+    const auto endsLine = [&, after = w.pos + n] {
+        return endsWithBreak || (!IsBlankOrTab(piece.front()) && piece.back() != kTab && piece.size() < kTokenMax &&
+                                 BreakAfterLeftOut(w, after));
+    };
     const bool inReference = InReference(w.last);
     // The reader cuts a word into tokens where hidden or dropped elements stood and at its
     // token size, where the text read again is cut elsewhere: a word is never parted by a
@@ -477,7 +497,7 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
     // Inside a reference a piece that ends its line gets a line end before it when the line
     // is full, as any other: read again, the pieces before it may be one token with it (tab
     // marks written as blanks). Elsewhere a line break stays at the end of its line.
-    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText && (!endsWithBreak || inReference)) w.NewLine();
+    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText && (inReference || !endsLine())) w.NewLine();
     if (endsWithBreak) {
         w.out += written;
         return WriteLineEnd(w);
