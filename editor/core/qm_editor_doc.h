@@ -286,7 +286,7 @@ private:
     // The offset past the element at `at` when the strip rule drops it, else -1; its breaks.
     int DroppedAt(const BodyWriter& w, const StackEntry* e, int at, int& breaks) const;
     // Whether a line break follows `at` once the hidden elements and those the strip rule
-    // drops without a break are left out, as the file read again has it.
+    // drops are left out, as the file read again has it.
     bool BreakAfterLeftOut(const BodyWriter& w, int at) const;
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);

@@ -422,7 +422,8 @@ bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, int at) const {
         if (e == nullptr || e->IsEnd() || (e->IsHidden() && GivesHiddenToken(e))) return false;
         int breaks = 0;
         at = e->IsHidden() ? PastHidden(at, e) : DroppedAt(w, e, at, breaks);
-        if (breaks > 0) return false;
+        // A dropped element's line breaks are written in its place unless STRIPLINES is on.
+        if (breaks > 0 && !w.stripLines) return true;
     }
     return at >= 0 && at < Length() && Text()[at] == kLineBreak;
 }
