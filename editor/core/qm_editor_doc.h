@@ -262,6 +262,9 @@ private:
     std::string ApplyEntityRule(std::string tag, const StackEntry* e, bool xml) const;
     std::string EscapeSgmlText(std::string_view text) const;
     int DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const;
+    // The bytes of [from, to) with each hidden element left out, as the writer leaves it out
+    // (a note or header as its token).
+    std::string WithoutHidden(int from, int to) const;
     bool WriteIncludeFile(const StackEntry* e, int after, std::string& name);
     int TabsSetting();
     // The steps of WriteBody, each on the writer's state; those answering a bool answer
@@ -280,6 +283,11 @@ private:
     // The strip rule: when the element is skipped with its content, its line breaks written
     // again unless STRIPLINES is on, and their count (-1 when the element stays).
     int DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText);
+    // The offset past the element at `at` when the strip rule drops it, else -1; its breaks.
+    int DroppedAt(const BodyWriter& w, const StackEntry* e, int at, int& breaks) const;
+    // Whether a line break follows `at` once the hidden elements and those the strip rule
+    // drops are left out, as the file read again has it.
+    bool BreakAfterLeftOut(const BodyWriter& w, int at) const;
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
     void WriteBeginMarker(BodyWriter& w, const StackEntry* e);

@@ -75,22 +75,15 @@ std::string TabsAsBlanks(std::string_view text, std::size_t tabs) {
     return out;
 }
 
-// What a capacity bounds: the escapes only (the bytes after them may pass it), or the whole
-// text, the bytes still to come counted before each escape.
-enum class Bound { kEscapes, kWhole };
-
 // Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
-std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity,
-                       Bound bound = Bound::kEscapes) {
+std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
     static constexpr std::string_view kEscaped = "&<>\x14\x05";
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const std::size_t after = bound == Bound::kWhole ? text.size() - i - 1 : 0;
+    for (char c : text) {
         std::size_t at = set.find(c) != std::string_view::npos ? kEscaped.find(c) : std::string_view::npos;
-        if (at != std::string_view::npos && out.size() + kWrite[at].size() + after <= capacity) {
+        if (at != std::string_view::npos && out.size() + kWrite[at].size() <= capacity) {
             out += kWrite[at];
         } else {
             out += c;
@@ -119,15 +112,35 @@ std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring
     return AttributeName(name) + (value.empty() ? "" : "=" + SgmlAttributeValue(value, tailoring));
 }
 
-// An include tag in the file's form. The XML form adds quotes and escapes to the name, so
-// it is written only while it fits the tag size the reader takes; past that the SGML form
-// is written, which fits as the tag was read and which every reader of includes also takes.
+std::string SgmlAttributes(const std::vector<StackEntry::Attribute>& attributes, bool tailoring) {
+    std::string out;
+    for (const auto& attribute : attributes) out += SgmlAttribute(attribute, tailoring);
+    return out;
+}
+
+// The attributes as the XML form writes them, each value quoted. Only "&", "<" and ">" are
+// escaped inside quotes: a line-break or reserved-line byte written as its tag there would
+// end the tag when the file is read again.
+std::string XmlAttributes(const std::vector<StackEntry::Attribute>& attributes) {
+    std::string out;
+    for (const auto& [name, value] : attributes)
+        out += AttributeName(name) + "=\"" + EscapeWith(value, "&<>", std::string::npos) + "\"";
+    return out;
+}
+
+// The XML form of a tag adds quotes and escapes to its values, so it is written only while
+// it fits the tag size the reader takes (a longer tag is read back as text); past that the
+// SGML form is written, which fits as the tag was read and which the reader takes in an XML
+// file too.
+template <class SgmlForm>
+std::string XmlFormWithinTagSize(std::string xmlTag, SgmlForm sgmlTag) {
+    return xmlTag.size() <= static_cast<std::size_t>(kMaxTagSize) ? xmlTag : sgmlTag();
+}
+
+// An include tag in the file's form.
 std::string IncludeTagText(const std::string& name, bool xml) {
-    if (xml) {
-        std::string tag = "<INC FILE=\"" + win::XmlEscaped(name) + "\"/>";
-        if (tag.size() <= static_cast<std::size_t>(kMaxTagSize)) return tag;
-    }
-    return "<&INC FILE=" + name + ">";
+    const auto sgml = [&name] { return "<&INC FILE=" + name + ">"; };
+    return xml ? XmlFormWithinTagSize("<INC FILE=\"" + win::XmlEscaped(name) + "\"/>", sgml) : sgml();
 }
 
 }  // namespace
@@ -174,9 +187,7 @@ std::string CQMEditorDoc::ApplyEntityRule(std::string tag, const StackEntry* e, 
 std::string CQMEditorDoc::EndTagText(const StackEntry* e, bool xml) const {
     if (e->tagDef == nullptr) return e->FormatTag(false);
     std::string tag = "</" + e->tagDef->Name();
-    if (!IsBareTag(e)) {
-        for (const auto& attribute : e->Attributes()) tag += SgmlAttribute(attribute, false);
-    }
+    if (!IsBareTag(e)) tag += SgmlAttributes(e->Attributes(), false);
     return ApplyEntityRule(tag + ">", e, xml);
 }
 
@@ -191,21 +202,10 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
             value = kept;
         }
     }
-    std::string tag = "<" + e->tagDef->Name();
-    for (const auto& attribute : attributes) {
-        if (!xml) {
-            tag += SgmlAttribute(attribute, e->IsTailoring());
-            continue;
-        }
-        tag += AttributeName(attribute.first);
-        std::size_t room = tag.size() < 196 ? 196 - tag.size() : 0;
-        // Only "&", "<" and ">" are escaped inside quotes: a line-break or reserved-line
-        // byte written as its tag there would end the tag when the file is read again. The
-        // value stays within the room, so the tag is not too long to be read as one.
-        tag += "=\"" + EscapeWith(attribute.second, "&<>", room, Bound::kWhole) + "\"";
-    }
-    tag += e->mate == nullptr && xml ? "/>" : ">";
-    return ApplyEntityRule(tag, e, xml);
+    const std::string head = "<" + e->tagDef->Name();
+    const std::string end = e->mate == nullptr && xml ? "/>" : ">";
+    const auto sgml = [&] { return head + SgmlAttributes(attributes, e->IsTailoring()) + end; };
+    return ApplyEntityRule(xml ? XmlFormWithinTagSize(head + XmlAttributes(attributes) + end, sgml) : sgml(), e, xml);
 }
 
 // The offset just past the mate marker of the element whose begin marker is at
@@ -225,10 +225,18 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
                 return p + kMarkerLength;
             }
             StackEntry* child = EntryAt(p);
+            // A hidden element is left out as the text is written, but for a note or header,
+            // written as its token.
+            if (child != nullptr && child->IsHidden()) {
+                if (GivesHiddenToken(child)) return -1;
+                p = PastHidden(p, child);
+                if (p < 0) return -1;
+                continue;
+            }
             if (child == nullptr || child->IsEnd() || (!whiteOnly && !first)) return -1;
-            if (whiteOnly && child->tagDef->Kind(kDefRevisionMark)) return -1;
+            // A revision mark is dropped only when it holds nothing, as the writer drops it.
             int inner = 0;
-            int after = DroppedEnd(p, whiteOnly, inner);
+            int after = DroppedEnd(p, whiteOnly && !child->tagDef->Kind(kDefRevisionMark), inner);
             if (after < 0) return -1;
             counted += inner;
             p = after;
@@ -240,6 +248,23 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
         ++p;
     }
     return -1;
+}
+
+std::string CQMEditorDoc::WithoutHidden(int from, int to) const {
+    std::string out;
+    for (int p = from; p < to;) {
+        const StackEntry* e = IsMarkerAt(p) ? EntryAt(p) : nullptr;
+        const int step = e != nullptr ? kMarkerLength : 1;
+        if (e == nullptr || !e->IsHidden()) {
+            out.append(Text() + p, static_cast<std::size_t>(step));
+            p += step;
+            continue;
+        }
+        if (GivesHiddenToken(e)) out += kHiddenToken;
+        p = PastHidden(p, e);
+        if (p < 0) break;
+    }
+    return out;
 }
 
 int CQMEditorDoc::TabsSetting() {
@@ -283,9 +308,6 @@ struct CQMEditorDoc::BodyWriter {
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
-    // Something was left out since that text (a dropped or hidden element), or it ended in
-    // blanks written for tab marks: a word cut there is one word when the file is read again.
-    bool leftOut = false;
     char lastText = ' ';
     // The text written since the line began or the last entry changed, and the line position
     // where it began: a run is measured whole, so its width does not hang on where the text
@@ -388,16 +410,31 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
     w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
 }
 
-int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
+int CQMEditorDoc::DroppedAt(const BodyWriter& w, const StackEntry* e, int at, int& breaks) const {
     // Tables and includes are never dropped: their content lies outside the text.
     const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
+    return HasTableContent(e) ? -1 : DroppedEnd(at, w.strip && !revision, breaks);
+}
+
+bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, int at) const {
+    while (at >= 0 && IsMarkerAt(at)) {
+        const StackEntry* e = EntryAt(at);
+        if (e == nullptr || e->IsEnd() || (e->IsHidden() && GivesHiddenToken(e))) return false;
+        int breaks = 0;
+        at = e->IsHidden() ? PastHidden(at, e) : DroppedAt(w, e, at, breaks);
+        // A dropped element's line breaks are written in its place unless STRIPLINES is on.
+        if (breaks > 0 && !w.stripLines) return true;
+    }
+    return at >= 0 && at < Length() && Text()[at] == kLineBreak;
+}
+
+int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
     int breaks = 0;
-    const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
+    const int dropped = DroppedAt(w, e, w.pos, breaks);
     if (dropped < 0) return -1;
     // A dropped element that leaves nothing in its place joins the text around it; the text
     // after it is read outside it (its end the last entry), as the file read again has it.
     w.afterText = wasAfterText && (w.stripLines || breaks == 0);
-    w.leftOut = true;
     w.last = e->mate;
     w.pos = dropped;
     if (w.stripLines) return 0;
@@ -417,8 +454,7 @@ void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
         if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - w.pos - kMarkerLength;
     }
     // Measured as written, its tab marks as blanks, so the file read again breaks there too.
-    const std::string_view text =
-        View().substr(static_cast<std::size_t>(w.pos + kMarkerLength), static_cast<std::size_t>(std::max(content, 0)));
+    const std::string text = WithoutHidden(w.pos + kMarkerLength, w.pos + kMarkerLength + std::max(content, 0));
     const int width = w.view->MeasureText(TabsAsBlanks(text, static_cast<std::size_t>(std::max(0, TabsSetting()))), e);
     if (w.linePos + width > w.lineWidth) w.NewLine();
 }
@@ -434,27 +470,25 @@ void CQMEditorDoc::WriteBeginMarker(BodyWriter& w, const StackEntry* e) {
 }
 
 bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
-    const bool leftOut = std::exchange(w.leftOut, false);
     // With a view, tab marks are written as blanks, and the line is measured in them.
     if (w.view != nullptr) {
         const std::size_t tabs = static_cast<std::size_t>(std::max(0, TabsSetting()));
         const std::string_view after = View().substr(static_cast<std::size_t>(w.pos + n));
-        const bool tabEnds = piece.back() == kTab;
-        const std::size_t taken = TakeTabRun(after, piece, tabs);
-        // Read again, blanks at the head of a token are a token of their own: only a word's
-        // blanks join the word after them.
-        w.leftOut =
-            !IsBlankOrTab(piece.front()) && (tabEnds || after.substr(0, taken).find(kTab) != std::string_view::npos);
-        n += static_cast<int>(taken);
+        n += static_cast<int>(TakeTabRun(after, piece, tabs));
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
+    // Read again, a word and its blanks take the line break that follows what is left out.
+    const auto endsLine = [&, after = w.pos + n] {
+        return endsWithBreak || (!IsBlankOrTab(piece.front()) && piece.back() != kTab && piece.size() < kTokenMax &&
+                                 BreakAfterLeftOut(w, after));
+    };
     const bool inReference = InReference(w.last);
-    // Inside a reference the reader cuts a long word into tokens at its token size, where the
-    // text read again is cut elsewhere: a reference's word is never parted by a line end.
+    // The reader cuts a word into tokens where hidden or dropped elements stood and at its
+    // token size, where the text read again is cut elsewhere: a word is never parted by a
+    // line end, nor from the line break that ends it (one token with it where no cut falls).
+    const bool continuesWord = piece.front() == kLineBreak || !EndsWord(piece.front(), inReference);
     const bool joinsText =
-        w.afterText &&
-        (IsBlankOrTab(piece.front()) ||
-         ((leftOut || inReference) && !EndsWord(w.lastText, inReference) && !EndsWord(piece.front(), inReference)));
+        w.afterText && (IsBlankOrTab(piece.front()) || (!EndsWord(w.lastText, inReference) && continuesWord));
     w.afterText = !endsWithBreak;
     w.lastText = piece.back();
     const std::string written =
@@ -464,7 +498,7 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
     // Inside a reference a piece that ends its line gets a line end before it when the line
     // is full, as any other: read again, the pieces before it may be one token with it (tab
     // marks written as blanks). Elsewhere a line break stays at the end of its line.
-    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText && (!endsWithBreak || inReference)) w.NewLine();
+    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText && (inReference || !endsLine())) w.NewLine();
     if (endsWithBreak) {
         w.out += written;
         return WriteLineEnd(w);
@@ -492,9 +526,7 @@ int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     w.bodyStart = out.size();
     std::string token;
     while (w.pos < Length()) {
-        const int at = w.pos;
         const int n = GetNextToken(token, w.pos, static_cast<int>(kTokenMax), false, w.last);
-        if (w.pos != at) w.leftOut = true;
         if (n <= 0) break;
         const bool marker = n == kMarkerLength && IsMarkerAt(w.pos);
         if (!(marker ? WriteMarker(w) : WriteText(w, token, n))) return headLength;

@@ -255,6 +255,16 @@ int TSGMLBuffer::ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, s
     return 1;
 }
 
+int TSGMLBuffer::PastHidden(int p, const StackEntry* e) const {
+    if (!e->IsBegin() || e->mate == nullptr) return p + kMarkerLength;
+    int at = p;
+    return FindMarker(e->GetMateMarker(), at, 1) == 0 ? -1 : at + kMarkerLength;
+}
+
+bool TSGMLBuffer::GivesHiddenToken(const StackEntry* e) {
+    return e->IsBegin() && e->mate != nullptr && e->IsNoteOrHeader();
+}
+
 int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bool bare, StackEntry* context) {
     punctuationFollows_ = false;
     token.clear();
@@ -269,18 +279,13 @@ int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bo
             return kMarkerLength;
         }
         skipped = true;
-        if (e->IsBegin() && e->mate != nullptr) {
-            int at = p;
-            if (FindMarker(e->GetMateMarker(), at, 1) == 0) return 0;
-            p = at + kMarkerLength;
-            if (e->IsNoteOrHeader()) {
-                offset = p;
-                token.assign(1, kHiddenToken);
-                return 1;
-            }
-            continue;
+        p = PastHidden(p, e);
+        if (p < 0) return 0;
+        if (GivesHiddenToken(e)) {
+            offset = p;
+            token.assign(1, kHiddenToken);
+            return 1;
         }
-        p += kMarkerLength;
     }
     offset = p;
     const int remain = length_ - p;

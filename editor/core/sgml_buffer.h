@@ -91,6 +91,12 @@ public:
     int EnsureCapacity(int bytes);
 
     int GetNextToken(std::string& token, int& offset, int maxLength, bool bare, StackEntry* context);
+    // The offset past the hidden marker at p, which a token leaves out: past its element's end
+    // for a begin marker (-1 when that end is missing), else past the marker alone.
+    int PastHidden(int p, const StackEntry* e) const;
+    // Whether the hidden element of the marker stands in the text as the hidden token (a note
+    // or header), rather than as nothing.
+    static bool GivesHiddenToken(const StackEntry* e);
     // Fills the item with the display item at the offset and returns the offset after
     // it, -1 at the end of the text. Hidden elements are passed over whole.
     int ScanDisplayItem(int offset, DisplayItem& item, bool showTags, bool colours) const;

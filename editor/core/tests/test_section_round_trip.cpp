@@ -53,15 +53,22 @@ protected:
         EXPECT_TRUE(box.Ui().Done());
         EditorSandboxTest::TearDown();
     }
-    // Opens and saves the file once, with the case's view when it has one.
+    // Opens and saves the file once, with the case's view when it has one and the tags it
+    // hides hidden, as the view's display options hide them.
     void OpenAndSave(const std::string& path, bool withView) {
         editor::CQMEditorDoc doc;
         ASSERT_EQ(1, doc.OpenFile(path.c_str()));
         if (withView) doc.SetView(&view);
+        for (const std::string& name : hidden) {
+            editor::TagDef* def = doc.FindTagDef(name);
+            ASSERT_NE(nullptr, def) << name;
+            def->SetFontBit(editor::kFontHidden, true);
+        }
         ASSERT_EQ(1, doc.SaveFile(path));
     }
     editor::MainFrameValues frame;
     editor_test::SectionView view;
+    std::vector<std::string> hidden;
 };
 
 TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
@@ -78,6 +85,7 @@ TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
     view.lines = flag("STRIPLINES", 0) != 0;
     view.rounded = flag("ROUNDED", 0) != 0;
     const bool withView = flag("VIEW", 0) != 0;
+    if (!options["HIDDEN"].empty()) hidden.push_back(options["HIDDEN"]);
     const std::string main = options["FILE"];
     ASSERT_FALSE(main.empty());
 
