@@ -171,7 +171,7 @@ int GridModel::GetCell(int col, int row, GridCell& cell) const {
 
 int GridModel::SetCell(int col, int row, const GridCell& cell) {
     if (!InGrid(col, row)) return kGridError;
-    Sheet().cells[{row, col}] = cell;
+    Sheet().cells.insert_or_assign({row, col}, cell);
     return kGridSuccess;
 }
 
@@ -252,7 +252,7 @@ bool GridModel::IsJoinedCell(int col, int row) const { return InGrid(col, row) &
 // straddle the change grow or shrink.
 void GridModel::ShiftRows(int from, int by) {
     SheetData& s = Sheet();
-    std::map<std::pair<int, int>, GridCell> moved;
+    CellMap moved;
     for (auto& [key, cell] : s.cells) {
         if (by < 0 && key.first == from) continue;
         const int row = key.first >= from ? key.first + by : key.first;
@@ -270,7 +270,7 @@ void GridModel::ShiftRows(int from, int by) {
 
 void GridModel::ShiftCols(int from, int by) {
     SheetData& s = Sheet();
-    std::map<std::pair<int, int>, GridCell> moved;
+    CellMap moved;
     for (auto& [key, cell] : s.cells) {
         if (by < 0 && key.second == from) continue;
         const int col = key.second >= from ? key.second + by : key.second;
@@ -338,7 +338,7 @@ int GridModel::MoveCol(int from, int to) {
         if (from > to && col >= to && col < from) return col + 1;
         return col;
     };
-    std::map<std::pair<int, int>, GridCell> moved;
+    CellMap moved;
     for (auto& [key, cell] : s.cells) moved.emplace(std::make_pair(key.first, place(key.second)), std::move(cell));
     s.cells = std::move(moved);
     for (CellRange& r : s.joins) {
