@@ -69,9 +69,9 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 
-Line Classify(std::string_view text) {
-    Line line{Line::Kind::Other, {}, {}, std::string(text)};
-    std::string_view t = Trim(text);
+Line Classify(std::string text) {
+    Line line{Line::Kind::Other, {}, {}, std::move(text)};
+    std::string_view t = Trim(line.text);
     std::size_t eq = t.find('=');
     if (t.empty()) {
         line.kind = Line::Kind::Blank;
@@ -95,16 +95,27 @@ Lines Parse(std::string_view bytes) {
         std::size_t end = std::min(bytes.find('\n', start), bytes.size());
         std::string_view text = bytes.substr(start, end - start);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        lines.push_back(Classify(text));
+        lines.push_back(Classify(std::string(text)));
         start = end + 1;
     }
     return lines;
 }
 
 std::string Serialize(const Lines& lines) {
+    std::size_t size = 0;
+    for (const Line& line : lines) size += line.text.size() + 2;
     std::string out;
-    for (const Line& line : lines) out += line.text + "\r\n";
+    out.reserve(size);
+    for (const Line& line : lines) out.append(line.text).append("\r\n");
     return out;
+}
+
+// The text of an entry line.
+std::string EntryText(std::string_view key, std::string_view value) {
+    std::string text;
+    text.reserve(key.size() + 1 + value.size());
+    text.append(key).append(1, '=').append(value);
+    return text;
 }
 
 // The first section of that name: index of its header, or kNone.
@@ -425,7 +436,7 @@ public:
         const std::size_t b = FindOrAppendSection(app);
         Block& block = blocks_[b];
         if (const std::size_t k = block.FindKey(key); k != kNone) {
-            Line changed = Classify(block.lines[k].name + "=" + std::string(value));
+            Line changed = Classify(EntryText(block.lines[k].name, value));
             // The same line again leaves the file as it is: nothing to rewrite. A changed
             // entry keeps its name, so the key index holds.
             if (changed.text == block.lines[k].text) return false;
@@ -433,8 +444,8 @@ public:
             return true;
         }
         // A new entry follows the section's last line that is not blank.
-        const std::size_t at = BodyEnd(block.lines, 0);
-        Line added = Classify(std::string(key) + "=" + std::string(value));
+        const std::size_t at = block.BodyEnd();
+        Line added = Classify(EntryText(key, value));
         if (added.kind == Line::Kind::Section) {
             // A key that reads as a header starts a section of its own, with the blank
             // lines that followed it.
@@ -476,6 +487,14 @@ private:
         Lines lines;
         std::unordered_map<std::string, std::size_t> keys;  // by folded name, the first entry's line
         bool indexed = false;
+
+        // Past the last line that is not blank: a block's only header is its first line, so
+        // only its trailing blank lines are passed over.
+        std::size_t BodyEnd() const {
+            std::size_t end = lines.size();
+            while (end > 1 && lines[end - 1].kind == Line::Kind::Blank) --end;
+            return end;
+        }
 
         std::size_t FindKey(std::string_view key) {
             if (!indexed) {
