@@ -6,6 +6,7 @@
 // the print engine read it. Results follow the grid convention: 0 success, 1 failure.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -208,10 +209,10 @@ protected:
     struct SheetData {
         int cols = 0;
         int rows = 0;
-        std::vector<int> colWidths;   // -1: the default width
-        std::vector<int> rowHeights;  // -1: the default height
-        std::vector<GridCell> colDefaults;
-        CellMap cells;  // by (row, col)
+        std::vector<int> colWidths;           // -1: the default width
+        std::vector<int> rowHeights;          // -1: the default height
+        std::map<int, GridCell> colDefaults;  // the columns that have one
+        CellMap cells;                        // by (row, col)
         std::vector<CellRange> joins;
         GridCell gridDefault;
         int defColWidth = 75;
@@ -228,6 +229,10 @@ protected:
     }
 
 private:
+    // The column's default cell (an empty cell when it has none).
+    const GridCell& ColDefaultOf(int col) const;
+    template <class Place>
+    static void MoveColDefaults(SheetData& sheet, Place place);
     const CellRange* FindJoin(int col, int row) const;
     void ShiftRows(int from, int by);
     void ShiftCols(int from, int by);
