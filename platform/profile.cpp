@@ -69,35 +69,45 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 
-Line Classify(std::string text) {
-    Line line{Line::Kind::Other, {}, {}, std::move(text)};
-    std::string_view t = Trim(line.text);
+// A line's kind with its name and value trimmed, as views into its text.
+struct LineParts {
+    Line::Kind kind = Line::Kind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+LineParts PartsOf(std::string_view text) {
+    std::string_view t = Trim(text);
     std::size_t eq = t.find('=');
-    if (t.empty()) {
-        line.kind = Line::Kind::Blank;
-    } else if (t[0] == '[') {
-        line.kind = Line::Kind::Section;
-        line.name = Trim(t.substr(1, t.find(']') - 1));
-    } else if (t[0] == ';') {
-        line.kind = Line::Kind::Comment;
-    } else if (eq != kNone) {
-        line.kind = Line::Kind::Entry;
-        line.name = Trim(t.substr(0, eq));
-        line.value = Trim(t.substr(eq + 1));
-    }
+    if (t.empty()) return {Line::Kind::Blank};
+    if (t[0] == '[') return {Line::Kind::Section, Trim(t.substr(1, t.find(']') - 1))};
+    if (t[0] == ';') return {Line::Kind::Comment};
+    if (eq != kNone) return {Line::Kind::Entry, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    return {};
+}
+
+Line Classify(std::string text) {
+    const LineParts parts = PartsOf(text);
+    Line line{parts.kind, std::string(parts.name), std::string(parts.value)};
+    line.text = std::move(text);
     return line;
 }
 
-// Lines end in LF or CR LF.
-Lines Parse(std::string_view bytes) {
-    Lines lines;
+// Each line of a file's bytes, in order; lines end in LF or CR LF.
+template <class Use>
+void ForEachLine(std::string_view bytes, Use use) {
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = std::min(bytes.find('\n', start), bytes.size());
         std::string_view text = bytes.substr(start, end - start);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        lines.push_back(Classify(std::string(text)));
+        use(text);
         start = end + 1;
     }
+}
+
+Lines Parse(std::string_view bytes) {
+    Lines lines;
+    ForEachLine(bytes, [&](std::string_view text) { lines.push_back(Classify(std::string(text))); });
     return lines;
 }
 
@@ -207,22 +217,24 @@ UINT LeadingNumber(std::string_view text) {
     return negative ? 0u - n : n;
 }
 
-// The sections and keys of parsed lines: only the first section of each name is read, and in
-// it the first entry of each key, as Windows reads them.
-ParsedProfile IndexOf(const Lines& lines) {
+// The sections and keys of a file's bytes: only the first section of each name is read, and
+// in it the first entry of each key, as Windows reads them. The lines are classified where
+// they lie, without a copy of each.
+ParsedProfile IndexOf(std::string_view bytes) {
     ParsedProfile parsed;
     ParsedProfile::Section* current = nullptr;  // none before the first header or in a repeated section
-    for (const Line& line : lines) {
+    ForEachLine(bytes, [&](std::string_view text) {
+        const LineParts line = PartsOf(text);
         if (line.kind == Line::Kind::Section) {
             auto [it, first] = parsed.sections.try_emplace(FoldCase(line.name));
             current = first ? &it->second : nullptr;
-            if (first) parsed.sectionNames.push_back(line.name);
+            if (first) parsed.sectionNames.emplace_back(line.name);
         } else if (line.kind == Line::Kind::Entry && current != nullptr) {
             current->entries.emplace_back(line.name, line.value);
             if (current->values.try_emplace(FoldCase(line.name), line.value).second)
-                current->keyNames.push_back(line.name);
+                current->keyNames.emplace_back(line.name);
         }
-    }
+    });
     return parsed;
 }
 
@@ -275,7 +287,7 @@ void DropParsed(const std::string& winPath) {
 }
 
 Parsed ParseBytes(const std::optional<std::string>& bytes) {
-    return std::make_shared<const ParsedProfile>(IndexOf(bytes ? Parse(*bytes) : Lines{}));
+    return std::make_shared<const ParsedProfile>(IndexOf(bytes ? std::string_view(*bytes) : std::string_view()));
 }
 
 Parsed ParseFile(const std::string& winPath) { return ParseBytes(ReadFileBytes(winPath)); }
