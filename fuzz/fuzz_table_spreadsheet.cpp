@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Sheets of more cells are read but neither written nor read back: the write, the second
-// read and the comparison cost in proportion to the cells, and a sheet of a few hundred
-// bytes can hold a hundred thousand of them; the same code runs for every smaller sheet.
-constexpr long long kMaxComparedCells = 1024;
+// read and the comparison cost some 40 microseconds a cell here, and a sheet of a few
+// hundred bytes can hold a hundred thousand cells; the same code runs for every smaller
+// sheet.
+constexpr long long kMaxComparedCells = 256;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::Root();
