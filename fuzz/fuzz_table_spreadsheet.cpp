@@ -2,11 +2,11 @@
 // written parses as XML and reads back into the same cells.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
 #include "fuzz/scratch.h"
-#include "platform/file_io.h"
 #include "platform/modules.h"
 #include "tables/ox_parser.h"
 #include "tables/table_grid.h"
@@ -21,31 +21,35 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// Sheets of more cells are read but neither written nor read back: the write, the second
+// read and the comparison cost some 40 microseconds a cell here, and a sheet of a few
+// hundred bytes can hold a hundred thousand cells; the same code runs for every smaller
+// sheet.
+constexpr long long kMaxComparedCells = 256;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qmfuzz::Root();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (!win::ReplaceFileBytes("C:\\in.xml", bytes)) return 0;
     tables::TableGrid grid;
     tables::QMCXMLParser parser;
     parser.SetGrid(&grid);
-    if (!parser.LoadSpreadsheet("C:\\in.xml")) return 0;
+    if (!parser.LoadSpreadsheetBytes(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     long long cells = 0;
     for (int sheet = 0; sheet < grid.GetNumberSheets(); ++sheet) {
         grid.SetSheetNumber(sheet);
         cells += static_cast<long long>(grid.GetNumberCols()) * grid.GetNumberRows();
     }
     grid.SetSheetNumber(0);
-    if (cells > 100000) return 0;
+    if (cells > kMaxComparedCells) return 0;
     parser.SetVocabulary(0);
-    if (!parser.SaveSpreadsheet("C:\\out.xml", 0)) return 0;
-    const auto written = win::ReadFileBytes("C:\\out.xml");
+    const std::string written = parser.SpreadsheetBytes(0);
+    if (written.empty()) return 0;
     pugi::xml_document document;
-    if (!written || !document.load_buffer(written->data(), written->size()))
-        qmfuzz::Finding("a written spreadsheet does not parse", written.value_or(""));
+    if (!document.load_buffer(written.data(), written.size()))
+        qmfuzz::Finding("a written spreadsheet does not parse", written);
     tables::TableGrid again;
     tables::QMCXMLParser reader;
     reader.SetGrid(&again);
-    if (!reader.LoadSpreadsheet("C:\\out.xml")) qmfuzz::Finding("a written spreadsheet does not read", *written);
+    if (!reader.LoadSpreadsheetBytes(written)) qmfuzz::Finding("a written spreadsheet does not read", written);
     // One load of the stripping library for every cell compared, as a save holds it.
     const tables::PrepLibraryHold prep;
     for (int sheet = 0; sheet < grid.GetNumberSheets(); ++sheet) {

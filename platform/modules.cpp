@@ -15,6 +15,7 @@
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/state.h"
 
 namespace win {
 
@@ -42,6 +43,11 @@ struct Module : HandleObject {
 struct Registry {
     std::recursive_mutex mutex;
     std::map<std::string, HMODULE> byKey;
+    // Loaded libraries by the folded bare name they were loaded under ("qmtaglib.dll"): a
+    // bare name of a loaded library stands for it, as on Windows, without the program
+    // folder being looked at again until a reset of the platform's state (which may name
+    // another program folder).
+    std::map<std::string, HMODULE> byBareName;
     HMODULE executable = 0;
 };
 
@@ -71,6 +77,10 @@ Registry* NewRegistry() {
     exe->host = ExecutableFile();
     exe->permanent = true;
     r->executable = Register(*r, exe->host.string(), exe);
+    RegisterStateReset([r] {
+        std::lock_guard lock(r->mutex);
+        r->byBareName.clear();
+    });
     return r;
 }
 
@@ -142,6 +152,25 @@ fs::path LibraryFile(std::string_view name) {
     return fs::canonical(file, ec);
 }
 
+// The key of a bare library name (no folder part), completed as LibraryFile completes it
+// and folded; empty for a name with a folder.
+std::string BareNameKey(std::string_view name) {
+    auto [folder, leaf] = SplitLeaf(name);
+    if (!folder.empty()) return {};
+    if (leaf.find('.') == std::string::npos) leaf += ".dll";
+    return FoldCase(leaf);
+}
+
+// The library loaded under this bare name, its count raised; 0 when none is.
+HMODULE AgainByBareName(const std::string& bare) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.byBareName.find(bare);
+    if (it == r.byBareName.end()) return 0;
+    if (auto m = FindModule(it->second); m && !m->permanent) ++m->refs;
+    return it->second;
+}
+
 HMODULE OpenLibrary(const fs::path& file) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
@@ -187,8 +216,18 @@ fs::path ProgramFileHostPath(std::string_view winPath) {
 HMODULE LoadLibrary(const char* name) {
     if (name == nullptr || *name == '\0') return Fail(ERROR_INVALID_PARAMETER);
     if (const BuiltinModule* b = FindBuiltin(name)) return BuiltinHandle(*b);
+    const std::string bare = BareNameKey(name);
+    if (!bare.empty())
+        if (HMODULE loaded = AgainByBareName(bare); loaded != 0) return loaded;
     fs::path file = LibraryFile(name);
-    return file.empty() ? Fail(ERROR_MOD_NOT_FOUND) : OpenLibrary(file);
+    if (file.empty()) return Fail(ERROR_MOD_NOT_FOUND);
+    const HMODULE module = OpenLibrary(file);
+    if (module != 0 && !bare.empty()) {
+        Registry& r = TheRegistry();
+        std::lock_guard lock(r.mutex);
+        r.byBareName.try_emplace(bare, module);
+    }
+    return module;
 }
 
 BOOL FreeLibrary(HMODULE module) {
@@ -198,6 +237,7 @@ BOOL FreeLibrary(HMODULE module) {
     if (!m) return Refuse(ERROR_INVALID_HANDLE);
     if (!m->permanent && --m->refs == 0) {
         r.byKey.erase(m->host.string());
+        std::erase_if(r.byBareName, [&](const auto& entry) { return entry.second == module; });
         RemoveHandle(HandleKind::Module, module);
     }
     return TRUE;

@@ -69,42 +69,63 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 
-Line Classify(std::string_view text) {
-    Line line{Line::Kind::Other, {}, {}, std::string(text)};
+// A line's kind with its name and value trimmed, as views into its text.
+struct LineParts {
+    Line::Kind kind = Line::Kind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+LineParts PartsOf(std::string_view text) {
     std::string_view t = Trim(text);
     std::size_t eq = t.find('=');
-    if (t.empty()) {
-        line.kind = Line::Kind::Blank;
-    } else if (t[0] == '[') {
-        line.kind = Line::Kind::Section;
-        line.name = Trim(t.substr(1, t.find(']') - 1));
-    } else if (t[0] == ';') {
-        line.kind = Line::Kind::Comment;
-    } else if (eq != kNone) {
-        line.kind = Line::Kind::Entry;
-        line.name = Trim(t.substr(0, eq));
-        line.value = Trim(t.substr(eq + 1));
-    }
+    if (t.empty()) return {Line::Kind::Blank};
+    if (t[0] == '[') return {Line::Kind::Section, Trim(t.substr(1, t.find(']') - 1))};
+    if (t[0] == ';') return {Line::Kind::Comment};
+    if (eq != kNone) return {Line::Kind::Entry, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    return {};
+}
+
+Line Classify(std::string text) {
+    const LineParts parts = PartsOf(text);
+    Line line{parts.kind, std::string(parts.name), std::string(parts.value)};
+    line.text = std::move(text);
     return line;
 }
 
-// Lines end in LF or CR LF.
-Lines Parse(std::string_view bytes) {
-    Lines lines;
+// Each line of a file's bytes, in order; lines end in LF or CR LF.
+template <class Use>
+void ForEachLine(std::string_view bytes, Use use) {
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = std::min(bytes.find('\n', start), bytes.size());
         std::string_view text = bytes.substr(start, end - start);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        lines.push_back(Classify(text));
+        use(text);
         start = end + 1;
     }
+}
+
+Lines Parse(std::string_view bytes) {
+    Lines lines;
+    ForEachLine(bytes, [&](std::string_view text) { lines.push_back(Classify(std::string(text))); });
     return lines;
 }
 
 std::string Serialize(const Lines& lines) {
+    std::size_t size = 0;
+    for (const Line& line : lines) size += line.text.size() + 2;
     std::string out;
-    for (const Line& line : lines) out += line.text + "\r\n";
+    out.reserve(size);
+    for (const Line& line : lines) out.append(line.text).append("\r\n");
     return out;
+}
+
+// The text of an entry line.
+std::string EntryText(std::string_view key, std::string_view value) {
+    std::string text;
+    text.reserve(key.size() + 1 + value.size());
+    text.append(key).append(1, '=').append(value);
+    return text;
 }
 
 // The first section of that name: index of its header, or kNone.
@@ -196,22 +217,24 @@ UINT LeadingNumber(std::string_view text) {
     return negative ? 0u - n : n;
 }
 
-// The sections and keys of parsed lines: only the first section of each name is read, and in
-// it the first entry of each key, as Windows reads them.
-ParsedProfile IndexOf(const Lines& lines) {
+// The sections and keys of a file's bytes: only the first section of each name is read, and
+// in it the first entry of each key, as Windows reads them. The lines are classified where
+// they lie, without a copy of each.
+ParsedProfile IndexOf(std::string_view bytes) {
     ParsedProfile parsed;
     ParsedProfile::Section* current = nullptr;  // none before the first header or in a repeated section
-    for (const Line& line : lines) {
+    ForEachLine(bytes, [&](std::string_view text) {
+        const LineParts line = PartsOf(text);
         if (line.kind == Line::Kind::Section) {
             auto [it, first] = parsed.sections.try_emplace(FoldCase(line.name));
             current = first ? &it->second : nullptr;
-            if (first) parsed.sectionNames.push_back(line.name);
+            if (first) parsed.sectionNames.emplace_back(line.name);
         } else if (line.kind == Line::Kind::Entry && current != nullptr) {
             current->entries.emplace_back(line.name, line.value);
             if (current->values.try_emplace(FoldCase(line.name), line.value).second)
-                current->keyNames.push_back(line.name);
+                current->keyNames.emplace_back(line.name);
         }
-    }
+    });
     return parsed;
 }
 
@@ -264,7 +287,7 @@ void DropParsed(const std::string& winPath) {
 }
 
 Parsed ParseBytes(const std::optional<std::string>& bytes) {
-    return std::make_shared<const ParsedProfile>(IndexOf(bytes ? Parse(*bytes) : Lines{}));
+    return std::make_shared<const ParsedProfile>(IndexOf(bytes ? std::string_view(*bytes) : std::string_view()));
 }
 
 Parsed ParseFile(const std::string& winPath) { return ParseBytes(ReadFileBytes(winPath)); }
@@ -425,7 +448,7 @@ public:
         const std::size_t b = FindOrAppendSection(app);
         Block& block = blocks_[b];
         if (const std::size_t k = block.FindKey(key); k != kNone) {
-            Line changed = Classify(block.lines[k].name + "=" + std::string(value));
+            Line changed = Classify(EntryText(block.lines[k].name, value));
             // The same line again leaves the file as it is: nothing to rewrite. A changed
             // entry keeps its name, so the key index holds.
             if (changed.text == block.lines[k].text) return false;
@@ -433,8 +456,8 @@ public:
             return true;
         }
         // A new entry follows the section's last line that is not blank.
-        const std::size_t at = BodyEnd(block.lines, 0);
-        Line added = Classify(std::string(key) + "=" + std::string(value));
+        const std::size_t at = block.BodyEnd();
+        Line added = Classify(EntryText(key, value));
         if (added.kind == Line::Kind::Section) {
             // A key that reads as a header starts a section of its own, with the blank
             // lines that followed it.
@@ -476,6 +499,14 @@ private:
         Lines lines;
         std::unordered_map<std::string, std::size_t> keys;  // by folded name, the first entry's line
         bool indexed = false;
+
+        // Past the last line that is not blank: a block's only header is its first line, so
+        // only its trailing blank lines are passed over.
+        std::size_t BodyEnd() const {
+            std::size_t end = lines.size();
+            while (end > 1 && lines[end - 1].kind == Line::Kind::Blank) --end;
+            return end;
+        }
 
         std::size_t FindKey(std::string_view key) {
             if (!indexed) {

@@ -101,7 +101,7 @@ int GridModel::SetNumberCols(int count, bool) {
     SheetData& s = Sheet();
     s.cols = count;
     s.colWidths.resize(static_cast<std::size_t>(count), -1);
-    s.colDefaults.resize(static_cast<std::size_t>(count));
+    std::erase_if(s.colDefaults, [count](const auto& entry) { return entry.first >= count; });
     std::erase_if(s.cells, [count](const auto& entry) { return entry.first.second >= count; });
     std::erase_if(s.joins, [count](const CellRange& r) { return r.endCol >= count; });
     currentCol_ = std::min(currentCol_, std::max(count - 1, 0));
@@ -151,19 +151,25 @@ int GridModel::SetRowHeight(int row, int height) {
 
 int GridModel::GetColDefault(int col, GridCell& cell) const {
     if (col < 0 || col >= GetNumberCols()) return kGridError;
-    cell = Sheet().colDefaults[static_cast<std::size_t>(col)];
+    cell = ColDefaultOf(col);
     return kGridSuccess;
 }
 
 int GridModel::SetColDefault(int col, const GridCell& cell) {
     if (col < 0 || col >= GetNumberCols()) return kGridError;
-    Sheet().colDefaults[static_cast<std::size_t>(col)] = cell;
+    Sheet().colDefaults.insert_or_assign(col, cell);
     return kGridSuccess;
+}
+
+const GridCell& GridModel::ColDefaultOf(int col) const {
+    static const GridCell kUnset;
+    const auto found = Sheet().colDefaults.find(col);
+    return found == Sheet().colDefaults.end() ? kUnset : found->second;
 }
 
 int GridModel::GetCell(int col, int row, GridCell& cell) const {
     if (!InGrid(col, row)) return kGridError;
-    cell = Sheet().colDefaults[static_cast<std::size_t>(col)];
+    cell = ColDefaultOf(col);
     const auto found = Sheet().cells.find({row, col});
     if (found != Sheet().cells.end()) cell.Overlay(found->second);
     return kGridSuccess;
@@ -171,7 +177,7 @@ int GridModel::GetCell(int col, int row, GridCell& cell) const {
 
 int GridModel::SetCell(int col, int row, const GridCell& cell) {
     if (!InGrid(col, row)) return kGridError;
-    Sheet().cells[{row, col}] = cell;
+    Sheet().cells.insert_or_assign({row, col}, cell);
     return kGridSuccess;
 }
 
@@ -252,7 +258,7 @@ bool GridModel::IsJoinedCell(int col, int row) const { return InGrid(col, row) &
 // straddle the change grow or shrink.
 void GridModel::ShiftRows(int from, int by) {
     SheetData& s = Sheet();
-    std::map<std::pair<int, int>, GridCell> moved;
+    CellMap moved;
     for (auto& [key, cell] : s.cells) {
         if (by < 0 && key.first == from) continue;
         const int row = key.first >= from ? key.first + by : key.first;
@@ -270,7 +276,7 @@ void GridModel::ShiftRows(int from, int by) {
 
 void GridModel::ShiftCols(int from, int by) {
     SheetData& s = Sheet();
-    std::map<std::pair<int, int>, GridCell> moved;
+    CellMap moved;
     for (auto& [key, cell] : s.cells) {
         if (by < 0 && key.second == from) continue;
         const int col = key.second >= from ? key.second + by : key.second;
@@ -284,6 +290,15 @@ void GridModel::ShiftCols(int from, int by) {
     std::erase_if(s.joins, [](const CellRange& r) {
         return r.endCol < r.startCol || (r.startRow == r.endRow && r.startCol == r.endCol);
     });
+}
+
+// The column defaults moved to the columns `place` gives; a negative column drops one.
+template <class Place>
+void GridModel::MoveColDefaults(SheetData& sheet, Place place) {
+    std::map<int, GridCell> moved;
+    for (auto& [col, cell] : sheet.colDefaults)
+        if (const int to = place(col); to >= 0) moved.emplace(to, std::move(cell));
+    sheet.colDefaults = std::move(moved);
 }
 
 int GridModel::InsertRow(int row) {
@@ -310,7 +325,7 @@ int GridModel::InsertCol(int col) {
     if (col < 0 || col > s.cols || s.cols >= kMaxCols) return kGridError;
     ShiftCols(col, 1);
     s.colWidths.insert(s.colWidths.begin() + col, -1);
-    s.colDefaults.insert(s.colDefaults.begin() + col, GridCell{});
+    MoveColDefaults(s, [col](int at) { return at >= col ? at + 1 : at; });
     ++s.cols;
     return kGridSuccess;
 }
@@ -320,7 +335,7 @@ int GridModel::DeleteCol(int col) {
     if (col < 0 || col >= s.cols) return kGridError;
     ShiftCols(col, -1);
     s.colWidths.erase(s.colWidths.begin() + col);
-    s.colDefaults.erase(s.colDefaults.begin() + col);
+    MoveColDefaults(s, [col](int at) { return at == col ? -1 : at > col ? at - 1 : at; });
     --s.cols;
     currentCol_ = std::min(currentCol_, std::max(s.cols - 1, 0));
     return kGridSuccess;
@@ -338,7 +353,7 @@ int GridModel::MoveCol(int from, int to) {
         if (from > to && col >= to && col < from) return col + 1;
         return col;
     };
-    std::map<std::pair<int, int>, GridCell> moved;
+    CellMap moved;
     for (auto& [key, cell] : s.cells) moved.emplace(std::make_pair(key.first, place(key.second)), std::move(cell));
     s.cells = std::move(moved);
     for (CellRange& r : s.joins) {
@@ -353,7 +368,7 @@ int GridModel::MoveCol(int from, int to) {
         }
     };
     rotate(s.colWidths);
-    rotate(s.colDefaults);
+    MoveColDefaults(s, place);
     return kGridSuccess;
 }
 

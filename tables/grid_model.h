@@ -5,8 +5,10 @@
 // block selection and a virtual window. It never measures or paints; the cell drawing and
 // the print engine read it. Results follow the grid convention: 0 success, 1 failure.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -146,6 +148,10 @@ public:
     // A cell as GetCell read it (its own properties over its column default) over the grid
     // default: its EffectiveCell without looking it up again.
     GridCell OverGridDefault(const GridCell& read) const;
+    // The border lines of a cell as GetCell read it: its own, else the grid default's.
+    int ShownBorder(const GridCell& read) const {
+        return read.Has(kCellBorder) ? read.border : Sheet().gridDefault.border;
+    }
     int QuickSetText(int col, int row, std::string text);
     std::string QuickGetText(int col, int row) const;
 
@@ -190,13 +196,23 @@ public:
     void FitColsToWindow();
 
 protected:
+    // A sheet's cells that set something of their own, found by their place through a hash:
+    // a wide sheet holds thousands of them (its last row and column carry the border).
+    struct CellKeyHash {
+        std::size_t operator()(const std::pair<int, int>& key) const {
+            return std::hash<std::uint64_t>()(
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.first)) << 32) |
+                static_cast<std::uint32_t>(key.second));
+        }
+    };
+    using CellMap = std::unordered_map<std::pair<int, int>, GridCell, CellKeyHash>;
     struct SheetData {
         int cols = 0;
         int rows = 0;
-        std::vector<int> colWidths;   // -1: the default width
-        std::vector<int> rowHeights;  // -1: the default height
-        std::vector<GridCell> colDefaults;
-        std::map<std::pair<int, int>, GridCell> cells;  // (row, col)
+        std::vector<int> colWidths;           // -1: the default width
+        std::vector<int> rowHeights;          // -1: the default height
+        std::map<int, GridCell> colDefaults;  // the columns that have one
+        CellMap cells;                        // by (row, col)
         std::vector<CellRange> joins;
         GridCell gridDefault;
         int defColWidth = 75;
@@ -213,6 +229,10 @@ protected:
     }
 
 private:
+    // The column's default cell (an empty cell when it has none).
+    const GridCell& ColDefaultOf(int col) const;
+    template <class Place>
+    static void MoveColDefaults(SheetData& sheet, Place place);
     const CellRange* FindJoin(int col, int row) const;
     void ShiftRows(int from, int by);
     void ShiftCols(int from, int by);

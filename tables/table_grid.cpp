@@ -98,7 +98,7 @@ int TableGrid::SetCellBorderBits(int col, int row, int bits, bool reset) {
     GridCell cell;
     const int leftTop = BorderBitsOf(borderStyle_).leftTop;
     const bool read = GetCell(col, row, cell) == kGridSuccess;
-    const int current = cell.Has(kCellBorder) ? cell.border : OverGridDefault(cell).border;
+    const int current = ShownBorder(cell);
     cell.SetBorder(reset || !read ? leftTop | bits : current | bits);
     cell.SetBorderColour(borderPen_);
     return SetCell(col, row, cell);
@@ -108,7 +108,7 @@ int TableGrid::ClearCellBorderBits(int col, int row, int bits) {
     JoinStart(col, row);
     GridCell cell;
     if (GetCell(col, row, cell) != kGridSuccess) return kGridError;
-    const int current = cell.Has(kCellBorder) ? cell.border : OverGridDefault(cell).border;
+    const int current = ShownBorder(cell);
     cell.SetBorder(current & ~bits);
     return SetCell(col, row, cell);
 }

@@ -509,7 +509,7 @@ XmlObject* QMCXMLParser::WriteRowCells(XmlObject& table, int row) {
         GridCell cell;
         grid_->GetCell(col, row, cell);
         // A spreadsheet style carries the lines the cell shows, the grid default's included.
-        if (!markup_ && !cell.Has(kCellBorder)) cell.SetBorder(grid_->OverGridDefault(cell).border);
+        if (!markup_ && !cell.Has(kCellBorder)) cell.SetBorder(grid_->ShownBorder(cell));
         CellRange range;
         const bool joined = grid_->GetJoinRange(col, row, range) == kGridSuccess;
         if (joined && (range.startCol != col || range.startRow != row)) continue;

@@ -4,6 +4,7 @@
 // short names) and spreadsheet.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -163,9 +164,13 @@ public:
     // Reads a spreadsheet file (or a markup block given as a file): false when it holds no
     // workbook, or would make more sheets, rows, columns or styled cells than its size allows.
     bool LoadSpreadsheet(std::string_view fileName);
+    // The same for the bytes of such a file.
+    bool LoadSpreadsheetBytes(std::string_view bytes);
     // Writes the bound grid as a spreadsheet file (UTF-8) through the atomic writer:
     // false when nothing was written.
     bool SaveSpreadsheet(std::string_view fileName, int mode);
+    // The bytes SaveSpreadsheet writes; empty when it writes nothing.
+    std::string SpreadsheetBytes(int mode);
     // A cell text for a spreadsheet: tags removed (StripTags of the print-preparation
     // library), line breaks as "&#10;", lone "&" and remaining brackets escaped, bytes XML
     // forbids left out. True when it changed.
@@ -176,6 +181,8 @@ public:
 
 private:
     // Reading.
+    // A spreadsheet file's bytes (none for a file that cannot be read) into the grid.
+    bool ReadSpreadsheet(std::optional<std::string_view> bytes);
     // False when the table would pass the budget.
     bool ReadTable(const XmlObject& table);
     void ContentExtent(const XmlObject& table, int& columns, int& rows) const;

@@ -67,15 +67,20 @@ bool QMCXMLParser::ConvertForSpreadsheet(std::string& text) {
     return text != before;
 }
 
-bool QMCXMLParser::SaveSpreadsheet(std::string_view fileName, int mode) {
-    if (grid_ == nullptr) return false;
+std::string QMCXMLParser::SpreadsheetBytes(int mode) {
+    if (grid_ == nullptr) return {};
     // Held for the write, so each cell's tag stripping finds the library loaded.
     const PrepLibraryHold prep;
     QMCOXParser tree;
     BuildTree(tree, mode);
     const std::string text = tree.WriteToText();
     FreeStyles();
-    return !text.empty() && win::ReplaceFileBytes(fileName, markup_ ? text : win::Cp1252ToUtf8(text));
+    return markup_ ? text : win::Cp1252ToUtf8(text);
+}
+
+bool QMCXMLParser::SaveSpreadsheet(std::string_view fileName, int mode) {
+    const std::string bytes = SpreadsheetBytes(mode);
+    return !bytes.empty() && win::ReplaceFileBytes(fileName, bytes);
 }
 
 namespace {
@@ -93,10 +98,17 @@ void DropSpreadsheetPrefix(XmlObject& object) {
 
 bool QMCXMLParser::LoadSpreadsheet(std::string_view fileName) {
     if (grid_ == nullptr) return false;
+    const auto bytes = win::ReadFileBytes(fileName);
+    return ReadSpreadsheet(bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
+}
+
+bool QMCXMLParser::LoadSpreadsheetBytes(std::string_view bytes) { return grid_ != nullptr && ReadSpreadsheet(bytes); }
+
+bool QMCXMLParser::ReadSpreadsheet(std::optional<std::string_view> bytes) {
     SetVocabulary(0);
     QMCOXParser tree;
     StartBudget(0);
-    if (const auto bytes = win::ReadFileBytes(fileName)) {
+    if (bytes) {
         StartBudget(bytes->size());
         const std::string text = win::Utf8ToCp1252(*bytes);
         tree.Parse(text.c_str());

@@ -1,6 +1,8 @@
 #include "tagformat/tag_definition_file.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "libs/common/tag_defaults.h"
 #include "platform/profile.h"
@@ -105,15 +107,35 @@ TagValues ReadTagValues(const std::string& path, std::string_view tag, const Tag
 
 int ReadTabBlanks(const std::string& path, int fallback) { return TagDefinitionFile(path).TabBlanks(fallback); }
 
-void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
-    if (reset)
-        for (const char* section : kDetailSections) win::WritePrivateProfileSection(section, nullptr, path.c_str());
+namespace {
+
+// The keys the built-in definitions of a base set (only `onlyTag`'s when given).
+Entries DefaultEntries(int base, const char* onlyTag) {
     Entries entries;
     for (int i = 1; i <= qmcommon::DefaultTagCount(); ++i) {
         const std::string definition = qmcommon::DefaultTagDefinition(base, i).substr(0, kDefinitionRead);
         AddDefinition(entries, definition, qmcommon::DefaultTagRules(base, i).substr(0, kRulesRead), onlyTag);
     }
-    win::WritePrivateProfileEntries(entries, path.c_str());
+    return entries;
+}
+
+// Every tag's keys of a base, made once: the built-in table does not change while the process runs.
+const Entries& AllDefaultEntries(int base) {
+    static std::mutex making;
+    static std::map<int, Entries> made;
+    std::lock_guard lock(making);
+    auto found = made.find(base);
+    if (found == made.end()) found = made.emplace(base, DefaultEntries(base, nullptr)).first;
+    return found->second;
+}
+
+}  // namespace
+
+void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
+    if (reset)
+        for (const char* section : kDetailSections) win::WritePrivateProfileSection(section, nullptr, path.c_str());
+    if (onlyTag != nullptr) win::WritePrivateProfileEntries(DefaultEntries(base, onlyTag), path.c_str());
+    else win::WritePrivateProfileEntries(AllDefaultEntries(base), path.c_str());
 }
 
 }  // namespace tagformat

@@ -47,19 +47,11 @@ std::string Fixed(const std::string& text, std::size_t width) {
     return field;
 }
 
-// The lines of a text file; CR LF, CR or LF end a line, and a last line needs no end.
+// The lines of a text file.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     const std::optional<std::string> bytes = win::ReadFileBytes(path);
     if (!bytes) return std::nullopt;
-    const std::string_view text(*bytes);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
+    return FileIO::ListFileLines(*bytes);
 }
 
 // The section title of a row made from a pull table: its own, else the section file's.
@@ -197,6 +189,17 @@ bool KeepOldOutline(const std::string& folder) {
 
 namespace FileIO {
 
+std::vector<std::string> ListFileLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
 std::string SplitPullTableLine(std::string& line) {
     TraceScope trace(5, "FileIO:Function SplitPullTableLine");
     std::string name;
@@ -217,9 +220,13 @@ bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries
     const std::string path = Lib::CreatePathName(folder, kPullTable);
     TraceMsg(3, "Pull table = " + path, DATA);
     const auto lines = ReadLines(path);
-    if (!lines) return false;
+    return lines && ReadPullTableLines(*lines, entries, collection);
+}
+
+bool ReadPullTableLines(const std::vector<std::string>& lines, std::vector<PullTblEntry>& entries,
+                        SortCollection* collection) {
     std::vector<PullTblEntry> read;
-    for (const std::string& raw : *lines) {
+    for (const std::string& raw : lines) {
         std::string line = TrimBlanks(raw);
         if (!line.empty() && line[0] == '*') break;
         const std::string name = SplitPullTableLine(line);
@@ -249,9 +256,13 @@ std::string ExtractSecNo(std::string field) {
 bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries, SortCollection* collection) {
     TraceScope trace(3, "FileIO:Function ReadJobOutline");
     const auto lines = ReadLines(Lib::CreatePathName(folder, kOutline));
-    if (!lines) return false;
+    return lines && ReadJobOutlineLines(*lines, entries, collection);
+}
+
+bool ReadJobOutlineLines(const std::vector<std::string>& lines, std::vector<JobOtlEntry>& entries,
+                         SortCollection* collection) {
     std::vector<JobOtlEntry> read;
-    for (const std::string& line : *lines) {
+    for (const std::string& line : lines) {
         if (Mid(line, 11, 10) == ": DIVISION") continue;
         const std::string mark = Mid(line, 2, 1);
         const std::int32_t status = mark == ">"                   ? kStatusNew
@@ -408,9 +419,12 @@ namespace LoadData {
 std::int32_t GetSecCount(const std::string& folder) {
     TraceScope trace(3, "LoadData:Function GetSecCount");
     const auto lines = ReadLines(Lib::CreatePathName(folder, kPullTable));
-    if (!lines) return 0;
+    return lines ? CountSectionLines(*lines) : 0;
+}
+
+std::int32_t CountSectionLines(const std::vector<std::string>& lines) {
     std::int32_t count = 0;
-    for (const std::string& line : *lines) {
+    for (const std::string& line : lines) {
         const std::string trimmed = TrimBlanks(line);
         if (!trimmed.empty() && trimmed[0] == '*') break;
         ++count;

@@ -5,6 +5,7 @@
 // an outline in step with its pull table, and counting a pull table's sections.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/base/SortCollection.h"
@@ -32,10 +33,17 @@ constexpr std::int32_t kStatusNew = 1;
 constexpr std::int32_t kStatusPlain = 2;
 constexpr std::int32_t kStatusStar = 4;
 
+// The lines of a pull table's or an outline's text, as their readers cut them: CR LF, CR
+// or LF ends a line, and a last line needs no end.
+std::vector<std::string> ListFileLines(std::string_view text);
+
 // Reads the folder's pull.tbl into the collection (SOPullTblRec records) or, when the
 // collection is null, into the array from index 0 (left as it was when no line is read).
 // True when a section line was read. A full collection ends the reading quietly.
 bool ReadPullTable(const std::string& folder, std::vector<PullTblEntry>& entries, SortCollection* collection);
+// The same for the lines of a pull.tbl.
+bool ReadPullTableLines(const std::vector<std::string>& lines, std::vector<PullTblEntry>& entries,
+                        SortCollection* collection);
 // The section name of a pull-table line; the line is left holding the trimmed title.
 std::string SplitPullTableLine(std::string& line);
 
@@ -43,6 +51,9 @@ std::string SplitPullTableLine(std::string& line);
 // collection is null, into the array from index 0 (left as it was when no row is read).
 // True when a row was read. A full collection ends the reading quietly.
 bool ReadJobOutline(const std::string& folder, std::vector<JobOtlEntry>& entries, SortCollection* collection);
+// The same for the lines of a job.otl.
+bool ReadJobOutlineLines(const std::vector<std::string>& lines, std::vector<JobOtlEntry>& entries,
+                         SortCollection* collection);
 // The section name at the head of an outline field.
 std::string ExtractSecNo(std::string field);
 
@@ -82,4 +93,6 @@ namespace LoadData {
 // in 32 bits, the width its callers take (a list view's row count), so a table of more
 // than 32,767 lines is counted whole.
 std::int32_t GetSecCount(const std::string& folder);
+// The same for the lines of a pull.tbl.
+std::int32_t CountSectionLines(const std::vector<std::string>& lines);
 }  // namespace LoadData

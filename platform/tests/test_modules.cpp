@@ -163,6 +163,32 @@ TEST_F(Modules, UnknownHandleIsRefused) {
     EXPECT_EQ(win::ModuleHostFile(0x7FFF0000u), fs::path());
 }
 
+TEST_F(Modules, ABareNameOfALoadedLibraryGivesItUntilTheLastFree) {
+    win::HMODULE first = win::LoadLibrary("QmTestLib");
+    ASSERT_NE(first, 0u);
+    fs::remove(programDir_ / "libQmTestLib.so");
+    EXPECT_EQ(win::LoadLibrary("qmtestlib.dll"), first) << "a loaded library answers to its name, as on Windows";
+    EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
+    EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
+    EXPECT_EQ(win::LoadLibrary("QmTestLib"), 0u) << "once unloaded, the name is looked up in the program folder";
+    EXPECT_EQ(win::GetLastError(), win::ERROR_MOD_NOT_FOUND);
+}
+
+TEST_F(Modules, ABareNameIsLookedUpAgainAfterAResetOfThePlatformState) {
+    win::HMODULE first = win::LoadLibrary("QmTestLib");
+    ASSERT_NE(first, 0u);
+    const fs::path other = sandbox_.Root() / "other program";
+    CopyTestLibrary(other);
+    env_.Set("QM_PROGRAM_DIR", other.string());
+    win::ResetPlatformState();
+    win::HMODULE second = win::LoadLibrary("QmTestLib");
+    ASSERT_NE(second, 0u) << win::GetLastError();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(win::ModuleHostFile(second), fs::canonical(other / "libQmTestLib.so"));
+    EXPECT_EQ(win::FreeLibrary(second), win::TRUE);
+    EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
+}
+
 struct BuiltinCase {
     const char* label;
     const char* module;

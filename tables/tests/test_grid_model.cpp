@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "tables/grid_model.h"
 
 namespace {
@@ -39,6 +43,52 @@ TEST(TablesGridModel, CellsTakeTheirColumnDefaultUnderWhatTheySet) {
     EXPECT_EQ(kGridError, grid.GetCell(2, 0, cell));
     EXPECT_EQ(kGridError, grid.SetCell(0, -1, cell));
 }
+
+// Columns 1 and 3 of five carry defaults (centred, right-aligned); each change of the
+// columns leaves them on the columns given, as alignments of every column's default.
+struct ColumnChange {
+    const char* label;
+    void (*change)(GridModel&);
+    std::vector<int> alignments;
+};
+void PrintTo(const ColumnChange& c, std::ostream* os) { *os << c.label; }
+
+class ColumnDefaults : public ::testing::TestWithParam<ColumnChange> {};
+
+TEST_P(ColumnDefaults, MoveWithTheirColumns) {
+    GridModel grid = MakeGrid(5, 1);
+    GridCell centred, right;
+    centred.SetAlignment(tables::kAlignCenter);
+    right.SetAlignment(tables::kAlignRight);
+    grid.SetColDefault(1, centred);
+    grid.SetColDefault(3, right);
+    GetParam().change(grid);
+    std::vector<int> alignments;
+    for (int col = 0; col < grid.GetNumberCols(); ++col) {
+        GridCell cell;
+        EXPECT_EQ(kGridSuccess, grid.GetColDefault(col, cell));
+        alignments.push_back(cell.alignment);
+    }
+    EXPECT_EQ(GetParam().alignments, alignments);
+}
+
+constexpr int C = tables::kAlignCenter;
+constexpr int R = tables::kAlignRight;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ColumnDefaults,
+    ::testing::Values(ColumnChange{"None", [](GridModel&) {}, {0, C, 0, R, 0}},
+                      ColumnChange{"InsertBetween", [](GridModel& g) { g.InsertCol(2); }, {0, C, 0, 0, R, 0}},
+                      ColumnChange{"DeleteOne", [](GridModel& g) { g.DeleteCol(1); }, {0, 0, R, 0}},
+                      ColumnChange{"DeleteBetween", [](GridModel& g) { g.DeleteCol(2); }, {0, C, R, 0}},
+                      ColumnChange{"MoveRight", [](GridModel& g) { g.MoveCol(1, 3); }, {0, 0, R, C, 0}},
+                      ColumnChange{"MoveLeft", [](GridModel& g) { g.MoveCol(3, 0); }, {R, 0, C, 0, 0}},
+                      ColumnChange{"ShrinkAndGrow",
+                                   [](GridModel& g) {
+                                       g.SetNumberCols(2);
+                                       g.SetNumberCols(5);
+                                   },
+                                   {0, C, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ColumnChange>& info) { return std::string(info.param.label); });
 
 TEST(TablesGridModel, SizesFallBackOnTheDefaults) {
     GridModel grid = MakeGrid(2, 2);
