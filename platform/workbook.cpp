@@ -113,12 +113,6 @@ const CellRange* Workbook::Sheet::MergeAt(int row, int col) const {
     return nullptr;
 }
 
-double Workbook::Sheet::BaseRowHeight() {
-    if (baseRowHeight == 0)
-        baseRowHeight = std::ceil((TextHeightPoints(baseFont, baseSize, false, "", 0) + kRowPadding) / 0.75) * 0.75;
-    return baseRowHeight;
-}
-
 namespace {
 
 // A measurement kept for the rest of the process under its key, measured on first use: the
@@ -149,6 +143,14 @@ double OneLineHeight(const CellFont& font, double width) {
 }
 
 }  // namespace
+
+double Workbook::Sheet::BaseRowHeight() {
+    if (baseRowHeight == 0)
+        baseRowHeight = MeasuredOnce<CellFont, double>(CellFont{baseFont, baseSize, false}, [this](double& height) {
+            height = std::ceil((TextHeightPoints(baseFont, baseSize, false, "", 0) + kRowPadding) / 0.75) * 0.75;
+        });
+    return baseRowHeight;
+}
 
 bool Workbook::Sheet::FitsOnOneLine(const CellFont& font, const std::string& text, double width) {
     if (std::any_of(text.begin(), text.end(), [](char c) { return c < ' ' || c > '~'; })) return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -478,12 +479,14 @@ public:
 
 private:
     static constexpr std::size_t kPiece = 1 << 16;
+    static constexpr std::size_t kHeadRoom = 4096;
 
-    // Room enough for the markup as a rule: room reserved and not written is never touched.
+    // Room enough for the markup as a rule: the head, then each cell, row and merged range.
+    // A small sheet takes a small block, which the allocator serves from its pools.
     std::size_t EstimatedSize() const {
         std::size_t cells = 0;
         for (const std::vector<Cell>& row : sheet_.rows) cells += row.size();
-        return 2 * kPiece + 40 * cells + 64 * static_cast<std::size_t>(LastRow()) + 64 * sheet_.merges.size();
+        return kHeadRoom + 40 * cells + 64 * static_cast<std::size_t>(LastRow()) + 64 * sheet_.merges.size();
     }
 
     int LastRow() const {
@@ -810,6 +813,32 @@ std::string ContentTypes() {
     return out + "</Types>";
 }
 
+// A part deflated whole where it lies, as the worksheet is.
+std::unique_ptr<zip::DeflatedMember> DeflatedPart(std::string name, std::string_view bytes) {
+    auto part = std::make_unique<zip::DeflatedMember>(std::move(name), kCompression);
+    part->Finish(bytes);
+    return part;
+}
+
+// The parts every workbook holds alike, the content types and the relationships of the
+// package and of the workbook, deflated once for the process.
+const std::vector<std::unique_ptr<zip::DeflatedMember>>& FixedParts() {
+    static const std::vector<std::unique_ptr<zip::DeflatedMember>> parts = [] {
+        const std::string type(kDocumentTypes);
+        std::vector<std::unique_ptr<zip::DeflatedMember>> made;
+        made.push_back(DeflatedPart("[Content_Types].xml", ContentTypes()));
+        made.push_back(DeflatedPart("_rels/.rels",
+                                    Relationships({Relationship("rId1", type + "officeDocument", "xl/workbook.xml")})));
+        made.push_back(
+            DeflatedPart("xl/_rels/workbook.xml.rels",
+                         Relationships({Relationship("rId1", type + "worksheet", "worksheets/sheet1.xml"),
+                                        Relationship("rId2", type + "styles", "styles.xml"),
+                                        Relationship("rId3", type + "sharedStrings", "sharedStrings.xml")})));
+        return made;
+    }();
+    return parts;
+}
+
 // The worksheet's name, or nothing when the program would refuse it: longer than 31
 // characters, holding one of []:*?/\ or beginning or ending with an apostrophe.
 std::optional<std::string> SheetName(const std::string& name) {
@@ -834,19 +863,13 @@ std::optional<std::string> XlsxFileBytes(const Workbook::Sheet& sheet, double ba
         error = "the worksheet could not be packed";
         return std::nullopt;
     }
-    const std::string type(kDocumentTypes);
-    std::vector<std::pair<std::string, std::string>> parts;
-    parts.emplace_back("[Content_Types].xml", ContentTypes());
-    parts.emplace_back("_rels/.rels",
-                       Relationships({Relationship("rId1", type + "officeDocument", "xl/workbook.xml")}));
-    parts.emplace_back("xl/_rels/workbook.xml.rels",
-                       Relationships({Relationship("rId1", type + "worksheet", "worksheets/sheet1.xml"),
-                                      Relationship("rId2", type + "styles", "styles.xml"),
-                                      Relationship("rId3", type + "sharedStrings", "sharedStrings.xml")}));
-    parts.emplace_back("xl/workbook.xml", WorkbookPart(sheet, *name));
-    parts.emplace_back("xl/styles.xml", formats.StylesPart());
-    parts.emplace_back("xl/sharedStrings.xml", texts.Part());
-    std::optional<std::string> bytes = zip::PackMembers(parts, kCompression, {&worksheet});
+    std::vector<const zip::DeflatedMember*> parts;
+    for (const std::unique_ptr<zip::DeflatedMember>& part : FixedParts()) parts.push_back(part.get());
+    const auto workbook = DeflatedPart("xl/workbook.xml", WorkbookPart(sheet, *name));
+    const auto styles = DeflatedPart("xl/styles.xml", formats.StylesPart());
+    const auto strings = DeflatedPart("xl/sharedStrings.xml", texts.Part());
+    parts.insert(parts.end(), {workbook.get(), styles.get(), strings.get(), &worksheet});
+    std::optional<std::string> bytes = zip::PackMembers({}, kCompression, parts);
     if (!bytes) error = "the workbook could not be packed";
     return bytes;
 }

@@ -3,6 +3,7 @@
 // the workbook and the progress window.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,8 @@ public:
 private:
     // The text appended to `out` as the page holds it.
     static void AppendEscaped(std::string& out, std::string_view text);
-    void Put(const std::string& text, bool force = false);
+    // A line of the pieces, in turn.
+    void Put(std::initializer_list<std::string_view> pieces, bool force = false);
     // Ends the line put into the buffer; past the piece size (or forced) the buffer goes to
     // the page.
     void EndLine(bool force = false);

@@ -80,8 +80,8 @@ bool ReportPage::Open() {
     return file_->IsOpen();
 }
 
-void ReportPage::Put(const std::string& text, bool force) {
-    buffer_ += text;
+void ReportPage::Put(std::initializer_list<std::string_view> pieces, bool force) {
+    for (std::string_view piece : pieces) buffer_ += piece;
     EndLine(force);
 }
 
@@ -94,48 +94,50 @@ void ReportPage::EndLine(bool force) {
 }
 
 void ReportPage::Head() {
-    Put("<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
-    Put("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
-    Put(std::string("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\">") + kCrLf);
-    Put("<head>");
-    Put("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\" />");
-    Put("<title>" + Escape(def_.specs.HTM_PageTitle) + "</title>");
-    Put("<style type=" + Quoted("text/css") + ">");
+    Put({"<?xml version=\"1.0\" encoding=\"windows-1252\"?>"});
+    Put(
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"});
+    Put({"<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\">", kCrLf});
+    Put({"<head>"});
+    Put({"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\" />"});
+    Put({"<title>", Escape(def_.specs.HTM_PageTitle), "</title>"});
+    Put({"<style type=\"text/css\">"});
     for (std::size_t i = 1; i < def_.styles.size(); ++i) {
         const WebExcel_Style& s = def_.styles[i];
-        Put("." + s.StyleName);
-        Put("{");
-        Put("font-family:" + Quoted(s.HTM_FontName) + ";");
-        Put("font-size:" + std::to_string(s.HTM_FontSize) + "pt;");
-        Put("background-color:" + s.HTM_BackgroundColor + ";");
-        Put("text-align:" + s.HTM_TextAlign + ";");
-        Put("vertical-align:" + s.HTM_VerticalAlign + ";");
-        Put("font-weight:" + s.HTM_FontWeight + ";");
-        Put("}");
+        Put({".", s.StyleName});
+        Put({"{"});
+        Put({"font-family:\"", s.HTM_FontName, "\";"});
+        Put({"font-size:", std::to_string(s.HTM_FontSize), "pt;"});
+        Put({"background-color:", s.HTM_BackgroundColor, ";"});
+        Put({"text-align:", s.HTM_TextAlign, ";"});
+        Put({"vertical-align:", s.HTM_VerticalAlign, ";"});
+        Put({"font-weight:", s.HTM_FontWeight, ";"});
+        Put({"}"});
     }
-    Put("</style>");
-    Put("</head>");
-    Put(std::string("<body>") + kCrLf);
+    Put({"</style>"});
+    Put({"</head>"});
+    Put({"<body>", kCrLf});
 }
 
 void ReportPage::Header() {
     float total = 0;
     for (const WebExcel_Cell& cell : def_.cells) total += cell.ColumnWidth;
     const bool percent = def_.specs.HTM_UsePercentageWidths;
-    Put("<table border=" + Quoted("1") + " cellpadding=" + Quoted("2") + " cellspacing=" + Quoted("0") +
-        " width=" + Quoted(percent ? "100%" : Pixels(total)) + (percent ? " > " : ">"));
+    Put({"<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\" width=", Quoted(percent ? "100%" : Pixels(total)),
+         percent ? " > " : ">"});
     for (const WebExcel_Cell& cell : def_.cells) {
         if (cell.ColumnWidth <= 0) continue;
-        Put("<col width=" +
-            Quoted(percent ? ShortestFloat(cell.ColumnWidth / total * 100.0f) + "%" : Pixels(cell.ColumnWidth)) + "/>");
+        Put({"<col width=",
+             Quoted(percent ? ShortestFloat(cell.ColumnWidth / total * 100.0f) + "%" : Pixels(cell.ColumnWidth)),
+             "/>"});
     }
     std::int16_t row = 0;
     bool first = true;
     for (const WebExcel_Cell& cell : def_.cells) {
         if (first || cell.BeginRow != row) {
-            if (!first) Put("</tr>");
-            Put("<tr>");
+            if (!first) Put({"</tr>"});
+            Put({"<tr>"});
             row = cell.BeginRow;
             first = false;
         }
@@ -143,7 +145,7 @@ void ReportPage::Header() {
             "<td  class=" + Quoted(Escape(def_.styles[static_cast<std::size_t>(cell.StyleType)].StyleName));
         if (cell.ColumnSpan > 1) td += " colspan=" + Quoted(std::to_string(cell.ColumnSpan));
         if (cell.RowSpan > 1) td += " rowspan=" + Quoted(std::to_string(cell.RowSpan));
-        Put(td + ">" + (cell.CellData.empty() ? std::string("&#160;") : Escape(cell.CellData)) + "</td>");
+        Put({td, ">", cell.CellData.empty() ? std::string("&#160;") : Escape(cell.CellData), "</td>"});
     }
 }
 
@@ -172,12 +174,12 @@ void ReportPage::Row(const std::string& styleName, const std::vector<std::string
 }
 
 bool ReportPage::Finish(const win::SYSTEMTIME& now) {
-    Put("</tr>");
-    Put("</table>");
-    Put("<p>" + DateStamp(now) + "</p>");
-    Put("</body>");
-    Put("</html>");
-    Put("", true);
+    Put({"</tr>"});
+    Put({"</table>"});
+    Put({"<p>", DateStamp(now), "</p>"});
+    Put({"</body>"});
+    Put({"</html>"});
+    Put({}, true);
     return !failed_ && file_->Commit();
 }
 

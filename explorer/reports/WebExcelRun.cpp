@@ -142,7 +142,8 @@ bool clsWebExcel::CreateTheFiles(win::HWND owner) {
         ui::ShowMessage(kNotReady, "Quillmark", win::MB_OK);
         return false;
     }
-    if (!run_) run_ = std::make_unique<Writing>();
+    // Each call writes the report anew: nothing of an earlier call's rows carries over.
+    run_ = std::make_unique<Writing>();
     bool done = false;
     try {
         done = Run(owner);

@@ -3,7 +3,7 @@
 // line, written as a web page (XHTML with its own style sheet), an .xlsx workbook, or both,
 // each with a header block of labelled cells above the data rows.
 //
-// One object writes one report. A caller:
+// One object holds one report's definition. A caller:
 //   1. creates the object;
 //   2. reads GetWebExcel_Specs, sets the fields that differ from the defaults (at least one
 //      output, the file names, the title or tab name, the progress message) and writes the
@@ -14,7 +14,8 @@
 //      carrying the column widths;
 //   5. declares the input fields (AddInputField, one KEY, optionally one SUB_KEY), the output
 //      columns (AddOutputField, in column order) and lookup values (AddLookupEntry);
-//   6. calls IsEverythingReadyToGo and, only when it returns true, CreateTheFiles.
+//   6. calls IsEverythingReadyToGo and, only when it returns true, CreateTheFiles, which
+//      writes the report from the input file as it reads then, again at every call.
 #include <cstdint>
 #include <functional>
 #include <memory>

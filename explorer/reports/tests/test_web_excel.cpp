@@ -236,6 +236,21 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The rows of a second report of the same definition are coloured from its own first key,
+// as a fresh writer colours them.
+TEST_F(ReportTest, SecondReportStartsAfresh) {
+    clsWebExcel w;
+    WebExcel_Specs s = Specs(true, false);
+    s.HTM_ColorByKeyField = true;
+    Define(w, s, 2);
+    Write(report_test::kInput, Lines({"01,a", "02,a"}));
+    ASSERT_TRUE(w.IsEverythingReadyToGo());
+    ASSERT_TRUE(w.CreateTheFiles(0));
+    Write(report_test::kInput, Lines({"02,a", "03,a"}));
+    ASSERT_TRUE(w.CreateTheFiles(0));
+    EXPECT_EQ((std::vector<std::string>{"DataRow_1_A", "DataRow_2_A"}), RowClasses(Read(report_test::kPage)));
+}
+
 std::vector<std::string> Repeat(const std::vector<std::string>& pattern, std::size_t times) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < times; ++i) out.insert(out.end(), pattern.begin(), pattern.end());
