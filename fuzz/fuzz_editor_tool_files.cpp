@@ -183,14 +183,21 @@ void Lexicons(std::uint8_t pick, const std::string& bytes) {
     ssce::Lexicon after = all;
     after.words.insert(kAdded);
     CheckAccepted(engine, OpenSession(engine), after);
+    // A new tree closes the session, so the input frees what it took: an input that leaves
+    // more blocks than it found is run again for a leak check.
+    engine.setTree(kTree);
 }
 
 }  // namespace
 
 // The add dialog reads `tailor.tag` of the current folder: a folder on C:, the command
-// line's own paths made absolute first.
+// line's own paths made absolute first. Every input renames over the files of C:\fuzz and
+// C:\lex, so their folders are never older than the settle margin: their stamps are
+// trusted at once, and the drive, whose files stay small, has no capacity to total.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qmfuzz::AnchorArguments(argc, argv);
+    qmfuzz::DropDriveCapacity();
+    qmfuzz::TrustStampsAtOnce();
     fs::create_directories(qmfuzz::DriveC() / "fuzz");
     fs::current_path(qmfuzz::DriveC() / "fuzz");
     ui::SetHandler(std::make_shared<Answers>());

@@ -183,11 +183,9 @@ int CQMEditorDoc::LockFile(const std::string& path) {
     }
     SetAccess(Writable(path));
     if (backupsEnabled_ && CheckForBackup(path) != 0) return -1;
-    std::optional<std::string> bytes = win::ReadFileBytes(path);
-    const int length = bytes ? static_cast<int>(bytes->size()) : 0;
     file_ = win::CreateFile(path.c_str(), access_, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
                             win::FILE_ATTRIBUTE_NORMAL, 0);
-    if (file_ != win::INVALID_HANDLE_VALUE) return length;
+    if (file_ != win::INVALID_HANDLE_VALUE) return OpenLength();
     const bool batchSave = Frame().batch;
     if (!IsReadOnly() && !batchSave) {
         file_ = win::CreateFile(path.c_str(), win::GENERIC_READ, win::FILE_SHARE_READ | win::FILE_SHARE_WRITE, nullptr,
@@ -208,8 +206,10 @@ int CQMEditorDoc::LockFile(const std::string& path) {
         CloseFile();
         return -1;
     }
-    return length;
+    return OpenLength();
 }
+
+int CQMEditorDoc::OpenLength() const { return static_cast<int>(win::GetFileSize(file_, nullptr)); }
 
 int CQMEditorDoc::ReadHeadBytes(SectionHead& parsed) {
     char head[501] = {};

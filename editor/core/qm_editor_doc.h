@@ -56,6 +56,8 @@ public:
     void ReadReportOptions(const std::string& path);
     int NewFile(const std::string& path);
     int LockFile(const std::string& path);
+    // The length of the file the document holds open.
+    int OpenLength() const;
     int ReadHead(const std::string& path);
     int OfferOtherApplication(const std::string& path);
     int ReadBody(const std::string& path, bool& controlBytes);

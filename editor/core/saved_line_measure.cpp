@@ -39,7 +39,12 @@ int SavedLineMeasure::LineWidth(const TSGMLStack& document) {
 
 int SavedLineMeasure::Measure(std::string_view text, const StackEntry* fontEntry) {
     if (dc_ == 0) return 0;
-    if (fontEntry != nullptr) win::SelectObject(dc_, FontFor(*fontEntry));
+    // Selecting a font drops the one the context realised, so the font in force stays.
+    if (fontEntry != nullptr) {
+        const win::HFONT font = FontFor(*fontEntry);
+        if (font != selected_) win::SelectObject(dc_, font);
+        selected_ = font;
+    }
     win::SIZE size{};
     win::GetTextExtentPoint32(dc_, text.data(), static_cast<int>(text.size()), &size);
     win::POINT p{size.cx, 0};

@@ -31,6 +31,7 @@ private:
     win::HFONT FontFor(const StackEntry& entry);
 
     win::HDC dc_ = 0;
+    win::HFONT selected_ = 0;  // the font last selected into the context, kept while measuring
     std::map<std::string, win::HFONT> fonts_;
 };
 

@@ -29,7 +29,7 @@ TagDef MakeTagDef(const tagformat::TagValues& values) {
 // The definitions last made from each tag definition file, with the read they came from:
 // every open document loads its table, and one loaded again from an unchanged file copies
 // them rather than reading and parsing every tag's values anew.
-using Defs = std::shared_ptr<const std::vector<TagDef>>;
+using Defs = std::shared_ptr<const TSGMLArray::Made>;
 
 struct MadeDefinitions {
     tagformat::TagDefinitionFile read;
@@ -65,11 +65,11 @@ DefinitionCache& Definitions() {
 
 }  // namespace
 
-TSGMLArray::~TSGMLArray() { ClearTags(); }
+TSGMLArray::~TSGMLArray() = default;
 
 void TSGMLArray::ClearTags() {
-    index_.clear();
-    for (auto& slot : tags_) slot.reset();
+    tags_.clear();
+    made_.reset();
     count_ = 0;
 }
 
@@ -84,20 +84,19 @@ void TSGMLArray::Load(std::string_view file) {
             read = tagformat::TagDefinitionFile(path);
             names = read.TagNames(tagformat::kEditorReads.tagList);
         }
-        std::vector<TagDef> made;
+        auto made = std::make_shared<Made>();
         for (const std::string& name : names) {
-            if (made.size() >= kSlots) break;
-            made.push_back(MakeTagDef(read.Values(name, tagformat::kEditorReads)));
+            if (made->defs.size() >= kSlots) break;
+            made->defs.push_back(MakeTagDef(read.Values(name, tagformat::kEditorReads)));
         }
-        defs = std::make_shared<const std::vector<TagDef>>(std::move(made));
+        for (std::size_t slot = 0; slot < made->defs.size(); ++slot)
+            made->index.emplace(made->defs[slot].Name(), static_cast<int>(slot));
+        defs = std::move(made);
         Definitions().Keep(path, MadeDefinitions{std::move(read), defs});
     }
-    ClearTags();
-    for (const TagDef& def : *defs) {
-        tags_[static_cast<std::size_t>(count_)] = std::make_unique<TagDef>(def);
-        index_.emplace(tags_[static_cast<std::size_t>(count_)]->Name(), count_);
-        ++count_;
-    }
+    tags_ = defs->defs;
+    made_ = std::move(defs);
+    count_ = static_cast<int>(tags_.size());
 }
 
 void TSGMLArray::WriteDefaults(std::string_view file, const char* tag, bool reset) {
@@ -105,16 +104,17 @@ void TSGMLArray::WriteDefaults(std::string_view file, const char* tag, bool rese
 }
 
 int TSGMLArray::FindTagIndex(std::string_view name) {
-    const auto found = index_.find(name);
+    int found = -1;
+    if (made_ != nullptr) {
+        const auto it = made_->index.find(name);
+        if (it != made_->index.end()) found = it->second;
+    }
     // A name not found leaves the current slot past the last, as a search of every slot does.
-    current_ = found == index_.end() ? count_ : found->second;
-    return found == index_.end() ? -1 : current_;
+    current_ = found < 0 ? count_ : found;
+    return found;
 }
 
-TagDef* TSGMLArray::FindTagDef(std::string_view name) {
-    int index = FindTagIndex(name);
-    return index < 0 ? nullptr : tags_[static_cast<std::size_t>(index)].get();
-}
+TagDef* TSGMLArray::FindTagDef(std::string_view name) { return GetTagDef(FindTagIndex(name)); }
 
 TagDef* TSGMLArray::FindTagDefInText(std::string_view tagText) {
     std::size_t start = tagText.find_first_not_of("</");
@@ -125,7 +125,8 @@ TagDef* TSGMLArray::FindTagDefInText(std::string_view tagText) {
 
 TagDef* TSGMLArray::GetTagDef(int index) const {
     if (index < 0 || index >= count_) return nullptr;
-    return tags_[static_cast<std::size_t>(index)].get();
+    // Definitions are handed out to be changed (a font or margins set), from a const table too.
+    return const_cast<TagDef*>(&tags_[static_cast<std::size_t>(index)]);
 }
 
 TagDef* TSGMLArray::Current() const { return GetTagDef(current_); }
@@ -146,7 +147,7 @@ bool TSGMLArray::IsCurrentTransparent() const {
 double TSGMLArray::GetMaxIndent() const {
     double largest = 0;
     for (int i = 0; i < count_; ++i) {
-        const TagDef& def = *tags_[static_cast<std::size_t>(i)];
+        const TagDef& def = tags_[static_cast<std::size_t>(i)];
         if (def.HasAttributeName("INDENT") && def.FirstMargin() > largest) {
             largest = def.FirstMargin();
         }

@@ -2,11 +2,11 @@
 // The table of the tag definitions of one open file: 255 slots, loaded from its tag
 // definition file, rebuilt from the built-in defaults when the file lists no tags. Names
 // are found through an index of each name's first slot.
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "editor/core/tag_def.h"
 
@@ -15,6 +15,14 @@ namespace editor {
 class TSGMLArray {
 public:
     static constexpr int kSlots = 255;
+
+    // The definitions made from one file, with the index of their names' first slots
+    // (views of those names), shared by every table loaded from the file: a table's own
+    // definitions may change, their names and slots do not.
+    struct Made {
+        std::vector<TagDef> defs;
+        std::unordered_map<std::string_view, int> index;
+    };
 
     TSGMLArray() = default;
     virtual ~TSGMLArray();
@@ -44,8 +52,8 @@ protected:
 private:
     TagDef* Current() const;
 
-    std::array<std::unique_ptr<TagDef>, kSlots> tags_;
-    std::unordered_map<std::string_view, int> index_;  // views of the slots' names
+    std::vector<TagDef> tags_;
+    std::shared_ptr<const Made> made_;
     int count_ = 0;
     int current_ = 0;
 };

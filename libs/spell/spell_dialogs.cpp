@@ -1,6 +1,8 @@
 #include "libs/spell/spell_dialogs.h"
 
-#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
 
 #include "platform/modules.h"
 #include "platform/ui.h"
@@ -27,15 +29,23 @@ struct Windows {
     OptionsWindowFn options = nullptr;
 };
 
+// Whether Qt's widgets are in the process, from the list of loaded objects: asking the
+// loader for the library by name searches the library path for it whenever it is not.
+bool QtWidgetsLoaded() {
+    const auto isQtWidgets = [](dl_phdr_info* info, std::size_t, void*) -> int {
+        const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        const std::string_view name = path.substr(path.rfind('/') + 1);
+        return name.starts_with("libQt6Widgets.so.6") ? 1 : 0;
+    };
+    return ::dl_iterate_phdr(isQtWidgets, nullptr) != 0;
+}
+
 // The dialog library, loaded from the program folder once Qt's widgets are in the process
 // and kept for its life (Qt stays loaded too).
 const Windows& TheWindows() {
     static Windows windows;
     static bool looked = false;
-    if (looked) return windows;
-    void* qt = ::dlopen("libQt6Widgets.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (qt == nullptr) return windows;
-    ::dlclose(qt);
+    if (looked || !QtWidgetsLoaded()) return windows;
     looked = true;
     const win::HMODULE module = win::LoadLibrary("SSCE5332Dialogs");
     if (module == 0) return windows;

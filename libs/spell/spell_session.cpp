@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/registry.h"
 
 namespace ssce {
@@ -69,6 +70,33 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
         }
     }
     return row[b.size()];
+}
+
+// The main lexicon of the last session, with the stamps its files had before they were read.
+struct KeptMain {
+    std::filesystem::path aff;
+    std::filesystem::path dic;
+    win::FileStamp affStamp;
+    win::FileStamp dicStamp;
+    std::shared_ptr<Hunspell> main;
+};
+
+// A check opens a session for every block and reading the dictionary is most of the
+// opening, so the last one read is used again while its files' settled stamps show them
+// unchanged; null when a file is missing or not a regular file.
+std::shared_ptr<Hunspell> MainLexicon(const std::filesystem::path& aff, const std::filesystem::path& dic) {
+    static KeptMain kept;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(aff, error) || !std::filesystem::is_regular_file(dic, error)) return nullptr;
+    const std::optional<win::FileStamp> affStamp = win::StampOf(aff);
+    const std::optional<win::FileStamp> dicStamp = win::StampOf(dic);
+    if (!affStamp || !dicStamp) return nullptr;
+    if (kept.main && kept.aff == aff && kept.dic == dic && kept.affStamp == *affStamp && kept.dicStamp == *dicStamp)
+        return kept.main;
+    auto main = std::make_shared<Hunspell>(aff.c_str(), dic.c_str());
+    kept = win::IsSettled(*affStamp) && win::IsSettled(*dicStamp) ? KeptMain{aff, dic, *affStamp, *dicStamp, main}
+                                                                  : KeptMain{};
+    return main;
 }
 
 void ReadUserLexicons(Session& s, const std::string& folder, const std::string& files) {
@@ -152,11 +180,9 @@ bool OpenSession(Engine& engine) {
     std::string mainFile = tree.String("MainLexFiles", "en_US");
     mainFile = mainFile.substr(0, mainFile.find(','));
     if (folder.empty() || mainFile.empty() || mainFile.find_first_of("\\/:") != std::string::npos) return false;
-    const std::filesystem::path aff = win::HostPath(folder + "\\" + mainFile + ".aff");
-    const std::filesystem::path dic = win::HostPath(folder + "\\" + mainFile + ".dic");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(aff, error) || !std::filesystem::is_regular_file(dic, error)) return false;
-    session->main = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+    session->main =
+        MainLexicon(win::HostPath(folder + "\\" + mainFile + ".aff"), win::HostPath(folder + "\\" + mainFile + ".dic"));
+    if (!session->main) return false;
     session->switches = ReadSwitches(tree);
     ReadUserLexicons(*session, tree.String("UserLexPath", ""), tree.String("UserLexFiles", ""));
     for (const std::string& word : session->user.words) session->foldedWords.insert(win::FoldCase(word));

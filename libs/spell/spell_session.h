@@ -19,7 +19,7 @@ namespace ssce {
 
 struct Session {
     int16_t id = -1;
-    std::unique_ptr<Hunspell> main;
+    std::shared_ptr<Hunspell> main;  // shared with the next session over the same files
     Lexicon user;
     std::unordered_set<std::string> foldedWords;  // the user words after the case fold
     std::string addFile;                          // the Windows path Add writes to (the first user lexicon)

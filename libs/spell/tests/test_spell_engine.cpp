@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "libs/abi/SSCE5332.h"
 #include "libs/spell/lexicon.h"
@@ -118,6 +119,28 @@ TEST_F(SpellEngineLibraryTest, ChecksWordsAgainstTheDictionaryAndTheUserLexicon)
 TEST_F(SpellEngineLibraryTest, NoDictionaryNoSession) {
     Call<decltype(&SSCE_SetMainLexPath)>("SSCE_SetMainLexPath")("C:\\nowhere");
     EXPECT_LT(Call<decltype(&SSCE_GetSid)>("SSCE_GetSid")(), 0);
+}
+
+// A session reads the main lexicon again when its file changed since the last session read
+// it: grown, or rewritten at once with the same size (its stamp not yet settled).
+TEST_F(SpellEngineLibraryTest, ASessionReadsAChangedMainLexiconAgain) {
+    const std::filesystem::path folder = box.HostOf("C:\\main");
+    testkit::Sandbox::WriteHost(folder / "fz.aff", "SET ISO8859-1\n");
+    const std::pair<const char*, const char*> kDictionaries[] = {
+        {"1\nzzz\n", "zzz"}, {"2\nzzz\nyyy\n", "yyy"}, {"2\nzzz\nxxx\n", "xxx"}};
+    Call<decltype(&SSCE_SetMainLexPath)>("SSCE_SetMainLexPath")("C:\\main");
+    win::HKEY key = 0;
+    ASSERT_EQ(0, win::RegCreateKey(win::HKEY_CURRENT_USER, kTree, &key));
+    Set(key, "MainLexFiles", "fz");
+    win::RegCloseKey(key);
+    for (const auto& [dictionary, word] : kDictionaries) {
+        testkit::Sandbox::WriteHost(folder / "fz.dic", dictionary);
+        const int16_t sid = Call<decltype(&SSCE_GetSid)>("SSCE_GetSid")();
+        ASSERT_GE(sid, 0);
+        EXPECT_EQ(0, Check(sid, word)) << dictionary;
+    }
+    const int16_t sid = Call<decltype(&SSCE_GetSid)>("SSCE_GetSid")();
+    EXPECT_EQ(SSCE_MISSPELLED_WORD_RSLT, Check(sid, "yyy"));
 }
 
 }  // namespace
