@@ -15,6 +15,7 @@
 #include "platform/handles.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/state.h"
 
 namespace win {
 
@@ -42,6 +43,10 @@ struct Module : HandleObject {
 struct Registry {
     std::recursive_mutex mutex;
     std::map<std::string, HMODULE> byKey;
+    // Libraries loaded by a bare name, by that name folded and completed with ".dll": a
+    // bare name already loaded is served from its module, as Windows serves it, without
+    // the file being looked for again. Cleared when the program folder may change.
+    std::map<std::string, HMODULE> byBareName;
     HMODULE executable = 0;
 };
 
@@ -78,6 +83,15 @@ Registry& TheRegistry() {
     static Registry* r = NewRegistry();
     return *r;
 }
+
+const bool kBareNamesRegistered = [] {
+    RegisterStateReset([] {
+        Registry& r = TheRegistry();
+        std::lock_guard lock(r.mutex);
+        r.byBareName.clear();
+    });
+    return true;
+}();
 
 std::shared_ptr<Module> FindModule(HMODULE module) {
     if (module == 0) module = TheRegistry().executable;
@@ -130,25 +144,40 @@ HMODULE BuiltinHandle(const BuiltinModule& b) {
     return Register(r, b.fileName, m);
 }
 
+// A name without extension is completed with ".dll".
+std::string CompletedLeaf(std::string leaf) {
+    if (leaf.find('.') == std::string::npos) leaf += ".dll";
+    return leaf;
+}
+
+// The key of a bare library name in Registry::byBareName; empty for a name with a folder.
+std::string BareNameKey(std::string_view name) {
+    auto [folder, leaf] = SplitLeaf(name);
+    return folder.empty() ? FoldCase(CompletedLeaf(std::move(leaf))) : std::string();
+}
+
 // The canonical host file a library name stands for, empty when there is none: a bare
-// name lies in the program folder, a name without extension is completed with ".dll".
+// name lies in the program folder.
 fs::path LibraryFile(std::string_view name) {
     auto [folder, leaf] = SplitLeaf(name);
     if (folder.empty()) folder = ProgramFolder() + "\\";
-    if (leaf.find('.') == std::string::npos) leaf += ".dll";
+    leaf = CompletedLeaf(std::move(leaf));
     std::error_code ec;
     fs::path file = ProgramFileHostPath(folder + leaf);
     if (file.empty() || !fs::is_regular_file(file, ec)) return {};
     return fs::canonical(file, ec);
 }
 
+// One more reference to a loaded module.
+HMODULE Reference(HMODULE module) {
+    if (auto m = FindModule(module); m && !m->permanent) ++m->refs;
+    return module;
+}
+
 HMODULE OpenLibrary(const fs::path& file) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    if (auto it = r.byKey.find(file.string()); it != r.byKey.end()) {
-        if (auto m = FindModule(it->second); m && !m->permanent) ++m->refs;
-        return it->second;
-    }
+    if (auto it = r.byKey.find(file.string()); it != r.byKey.end()) return Reference(it->second);
     void* dl = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr) return Fail(ERROR_BAD_EXE_FORMAT);
     auto m = std::make_shared<Module>();
@@ -187,8 +216,15 @@ fs::path ProgramFileHostPath(std::string_view winPath) {
 HMODULE LoadLibrary(const char* name) {
     if (name == nullptr || *name == '\0') return Fail(ERROR_INVALID_PARAMETER);
     if (const BuiltinModule* b = FindBuiltin(name)) return BuiltinHandle(*b);
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    const std::string bare = BareNameKey(name);
+    if (auto it = r.byBareName.find(bare); !bare.empty() && it != r.byBareName.end()) return Reference(it->second);
     fs::path file = LibraryFile(name);
-    return file.empty() ? Fail(ERROR_MOD_NOT_FOUND) : OpenLibrary(file);
+    if (file.empty()) return Fail(ERROR_MOD_NOT_FOUND);
+    const HMODULE module = OpenLibrary(file);
+    if (module != 0 && !bare.empty()) r.byBareName[bare] = module;
+    return module;
 }
 
 BOOL FreeLibrary(HMODULE module) {
@@ -198,6 +234,7 @@ BOOL FreeLibrary(HMODULE module) {
     if (!m) return Refuse(ERROR_INVALID_HANDLE);
     if (!m->permanent && --m->refs == 0) {
         r.byKey.erase(m->host.string());
+        std::erase_if(r.byBareName, [&](const auto& entry) { return entry.second == module; });
         RemoveHandle(HandleKind::Module, module);
     }
     return TRUE;

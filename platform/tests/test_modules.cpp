@@ -99,6 +99,18 @@ TEST_F(Modules, LoadingTwiceGivesTheSameHandleAndTheLastFreeUnloads) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_HANDLE);
 }
 
+TEST_F(Modules, ABareNameAlreadyLoadedIsServedFromItsModuleWithoutTheFile) {
+    win::HMODULE first = win::LoadLibrary("QmTestLib");
+    ASSERT_NE(first, 0u);
+    fs::remove(programDir_ / "libQmTestLib.so");
+    EXPECT_EQ(win::LoadLibrary("QMTESTLIB.DLL"), first) << "as Windows serves a loaded module by its name";
+    EXPECT_EQ(win::LoadLibrary(Expand("{P}\\QmTestLib.dll").c_str()), 0u) << "a path looks for the file";
+    EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
+    EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
+    EXPECT_EQ(win::LoadLibrary("QmTestLib"), 0u) << "unloaded, the name is looked for again";
+    EXPECT_EQ(win::GetLastError(), win::ERROR_MOD_NOT_FOUND);
+}
+
 TEST_F(Modules, PathOutsideTheProgramFolderMapsXDllToLibXSo) {
     CopyTestLibrary(sandbox_.HostOf("C:\\Libs"));
     win::HMODULE module = win::LoadLibrary("c:\\LIBS\\qmtestlib.dll");
