@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& bytes = input->rest;
     const bool master = (pick & 2) != 0;
     const qmfuzz::fs::path jobs = qmfuzz::DriveC() / "JOBS";
-    const qmfuzz::fs::path source = master ? jobs / "FUZZ" : jobs / "FUZZ" / "PULLDATA";
+    // The section's folder in the jobs folder: the master's own, or the job's pull folder.
+    const qmfuzz::fs::path source = master ? "FUZZ" : qmfuzz::fs::path("FUZZ") / "PULLDATA";
     const qmfuzz::fs::path print = master ? qmfuzz::DriveC() / "WORK" / "PRNTDATA" : jobs / "FUZZ" / "PRNTDATA";
     // The folders stay from one input to the next, their other entries removed, so the
     // platform's listings of them are checked rather than made anew.
-    const qmfuzz::fs::path relative = qmfuzz::fs::relative(source, jobs);
-    qmfuzz::HoldOnly(
-        jobs, {{relative / "01 33 00.SEC", bytes}, {relative / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n"}});
+    qmfuzz::HoldOnly(jobs,
+                     {{source / "01 33 00.SEC", bytes}, {source / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n"}});
     qmfuzz::HoldOnly(qmfuzz::DriveC() / "WORK", {});
     std::error_code ec;
     qmfuzz::fs::create_directories(print, ec);
