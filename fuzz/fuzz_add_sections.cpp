@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/addsections/AddContents.h"
@@ -62,14 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path drive = qmfuzz::DriveC();
     const fs::path master = drive / "m";
     const fs::path job = drive / "j";
-    // Only the two folders are made again: a run that changes anything outside them stops
-    // at the check below, so the rest of the drive is as the first run found it, and what
-    // the first run found is the measure of every run.
-    qmfuzz::EmptyFolder(master);
-    qmfuzz::EmptyFolder(job);
-    qmfuzz::WriteHost(master / "pull.tbl", input->rest.substr(0, cut));
-    qmfuzz::WriteHost(job / "pulldata" / "pull.tbl", input->rest.substr(cut));
-    qmfuzz::WriteHost(job / "pulldata" / "job.otl", input->rest.substr(cut));
+    // Only the two folders are made again, each holding just its input files (the folders
+    // themselves stay, so the platform's listings of them are checked rather than made
+    // anew): a run that changes anything outside them stops at the check below, so the
+    // rest of the drive is as the first run found it, and what the first run found is the
+    // measure of every run.
+    const std::string jobFiles = input->rest.substr(cut);
+    qmfuzz::HoldOnly(master, {{"pull.tbl", std::string_view(input->rest).substr(0, cut)}});
+    qmfuzz::HoldOnly(job,
+                     {{fs::path("pulldata") / "pull.tbl", jobFiles}, {fs::path("pulldata") / "job.otl", jobFiles}});
     static const auto before = qmfuzz::FilesOutside(drive, {master, job});
 
     const ProjRec proj{.Name = "J", .PType = 1, .path = "C:\\j"};

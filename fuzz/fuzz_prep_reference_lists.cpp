@@ -29,6 +29,7 @@ void CheckIndex(const std::string& list, const std::string& index) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qmfuzz::DropDriveCapacity();
+    qmfuzz::TrustStampsAtOnce();
     qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
@@ -36,12 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const qmfuzz::fs::path master = qmfuzz::DriveC() / "MASTER";
-    qmfuzz::EmptyFolder(master);
-    qmfuzz::WriteHost(master / "A1010.SEC", bytes);
+    // The folder stays from one input to the next, its other entries removed, so the
+    // platform's listing of it is checked rather than made anew. The list is there from
+    // the start (the master's files are its section files only), so that no write from
+    // outside comes between the two exports.
+    qmfuzz::HoldOnly(master, {{"A1010.SEC", bytes}, {"LIST.REF", bytes}});
     // Each through the library's export, as the explorer calls them.
     qmprep::RunExport(0, [] { return qmprep::BuildMasterReferenceFiles("C:\\MASTER"); });
     CheckIndex(qmfuzz::ReadHost(master / "MASTER.REF"), qmfuzz::ReadHost(master / "MASTER.WKY"));
-    qmfuzz::WriteHost(master / "LIST.REF", bytes);
     qmprep::RunExport(-1, [] { return qmprep::IndexReferenceList("C:\\MASTER\\LIST.REF", true); });
     CheckIndex(bytes, qmfuzz::ReadHost(master / "SUPP.WKY"));
     return 0;

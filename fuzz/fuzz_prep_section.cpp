@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "fuzz/scratch.h"
 #include "libs/prep/export_run.h"
@@ -23,19 +24,24 @@ constexpr const char* kWorkDir = "C:\\WORK";
 constexpr std::array<uint32_t, 8> kOptions{0x1, 0x11, 0x80011, 0x1080011, 0x800001, 0x1C1B, 0x1001C1F, 0x8000001};
 constexpr std::array<uint32_t, 4> kFormats{0x0, 0x2, 0x4, 0x10000000};
 
+// The form changes from one input to the next; the conversion setting, written once, stays.
 void WriteForm(bool xml) {
+    static const std::string settings = [] {
+        std::string file = qmprep::MainSettingsFile();
+        win::WritePrivateProfileString("QMEditor", "CONVERTHEX14FORXML", "1", file.c_str());
+        return file;
+    }();
     static int written = -1;
     if (written == static_cast<int>(xml)) return;
     written = xml;
-    const std::string settings = qmprep::MainSettingsFile();
     win::WritePrivateProfileString("QMEditor", "USEXMLFORMAT", xml ? "1" : "0", settings.c_str());
-    win::WritePrivateProfileString("QMEditor", "CONVERTHEX14FORXML", "1", settings.c_str());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qmfuzz::DropDriveCapacity();
+    qmfuzz::TrustStampsAtOnce();
     qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
@@ -47,13 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& bytes = input->rest;
     const bool master = (pick & 2) != 0;
     const qmfuzz::fs::path jobs = qmfuzz::DriveC() / "JOBS";
-    const qmfuzz::fs::path source = master ? jobs / "FUZZ" : jobs / "FUZZ" / "PULLDATA";
+    // The section's folder in the jobs folder: the master's own, or the job's pull folder.
+    const qmfuzz::fs::path source = master ? "FUZZ" : qmfuzz::fs::path("FUZZ") / "PULLDATA";
     const qmfuzz::fs::path print = master ? qmfuzz::DriveC() / "WORK" / "PRNTDATA" : jobs / "FUZZ" / "PRNTDATA";
-    qmfuzz::EmptyFolder(jobs);
-    qmfuzz::EmptyFolder(qmfuzz::DriveC() / "WORK");
-    qmfuzz::EmptyFolder(print);
-    qmfuzz::WriteHost(source / "01 33 00.SEC", bytes);
-    qmfuzz::WriteHost(source / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n");
+    // The folders stay from one input to the next, their other entries removed, so the
+    // platform's listings of them are checked rather than made anew.
+    qmfuzz::HoldOnly(jobs,
+                     {{source / "01 33 00.SEC", bytes}, {source / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n"}});
+    qmfuzz::HoldOnly(qmfuzz::DriveC() / "WORK", {});
+    std::error_code ec;
+    qmfuzz::fs::create_directories(print, ec);
     WriteForm((pick & 1) != 0);
 
     PrintFormat record{};

@@ -32,6 +32,7 @@ constexpr std::array<uint32_t, 3> kUnits{0x0, 0x2, 0x4};
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qmfuzz::DropDriveCapacity();
+    qmfuzz::TrustStampsAtOnce();
     qmfuzz::KeepTagLibraryLoaded();
     return 0;
 }
@@ -42,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t pick = input->pick;
     const std::string bytes = qmfuzz::UpToNul(input->rest);
     const qmfuzz::fs::path folder = qmfuzz::DriveC() / "PRNT";
-    qmfuzz::EmptyFolder(folder);
-    qmfuzz::WriteHost(folder / "01330.SEC", bytes);
-    qmfuzz::WriteHost(folder / "01330.PRN", bytes);
+    // The folder stays from one input to the next, its other entries removed, so the
+    // platform's listing of it is checked rather than made anew.
+    qmfuzz::HoldOnly(folder, {{"01330.SEC", bytes}, {"01330.PRN", bytes}});
     if (!qmprep::CreateJobPools()) return 0;
     // As the explorer runs a job: each settings file and folder checked once in the run.
     const win::ReadRun reads;

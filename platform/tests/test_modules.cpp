@@ -168,6 +168,7 @@ TEST_F(Modules, ABareNameOfALoadedLibraryGivesItUntilTheLastFree) {
     ASSERT_NE(first, 0u);
     fs::remove(programDir_ / "libQmTestLib.so");
     EXPECT_EQ(win::LoadLibrary("qmtestlib.dll"), first) << "a loaded library answers to its name, as on Windows";
+    EXPECT_EQ(win::LoadLibrary(Expand("{P}\\QmTestLib.dll").c_str()), 0u) << "a path looks for the file";
     EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
     EXPECT_EQ(win::FreeLibrary(first), win::TRUE);
     EXPECT_EQ(win::LoadLibrary("QmTestLib"), 0u) << "once unloaded, the name is looked up in the program folder";
