@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // files, rewritten in place: its listing stays as it was, as a project's folder does
     // between two loads, and the platform keeps it.
     const char* firstName = job ? "FIRSTJOB" : "FIRSTMASTER";
-    const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "Jobs" / firstName;
-    const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "Jobs" / "SECOND";
+    const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "JOBS" / firstName;
+    const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "JOBS" / "SECOND";
     qmfuzz::EmptyFolder(second / "pulldata");
     qmfuzz::EmptyFolder(second / "prntdata");
     if (job)
