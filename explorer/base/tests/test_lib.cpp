@@ -98,9 +98,7 @@ TEST_F(LibTest, ScopeKeepsAComposedLabelAsGiven) {
             DebugTrace::TraceScope scope(3, label);
             label = "changed meanwhile";
         }
-        {
-            DebugTrace::TraceScope scope(3, std::string(given));
-        }
+        { DebugTrace::TraceScope scope(3, std::string(given)); }
     }
     EXPECT_EQ(Body(), Lines({"", "BEG: Lib:Sub A", "END: Lib:Sub A", "", "BEG: Lib:Sub A", "END: Lib:Sub A", "",
                              "BEG: Lib:Function ComposedAtRunTime", "END: Lib:Function ComposedAtRunTime", "",
