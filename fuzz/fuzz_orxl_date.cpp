@@ -17,7 +17,7 @@
 #include "editor/shell/orxl_update.h"
 #include "editor/shell/web_addresses.h"
 #include "fuzz/scratch.h"
-#include "platform/paths.h"
+#include "platform/file_io.h"
 #include "platform/ui.h"
 
 namespace {
@@ -28,19 +28,26 @@ using editor::shell::CQMExtendCalls;
 constexpr const char* kList = "C:\\orxl\\orxl.ref";
 
 // Serves the date file and an archive from memory; the archive extracts to a new list.
+// Both are written through the platform's file calls, as the library's download and
+// extraction write them.
 class ServedExtend : public CQMExtendCalls {
 public:
     explicit ServedExtend(const editor::LibraryBinding& lib) : CQMExtendCalls(lib) {}
     int DownloadURLToFileDialog(const char* url, const char* file) override {
         const std::string address = url;
-        qmfuzz::WriteHost(win::HostPath(file), address.find("ORXLDate.txt") != std::string::npos ? date : "PK");
+        Serve(file, address.find("ORXLDate.txt") != std::string::npos ? date : "PK");
         return 1;
     }
     int ExtractZipFile(const char*, const char* folder, int) override {
-        qmfuzz::WriteHost(win::HostPath(std::string(folder) + "\\orxl.ref"), "NEW LIST\r\n");
+        Serve(std::string(folder) + "\\orxl.ref", "NEW LIST\r\n");
         return 1;
     }
     std::string date;
+
+private:
+    static void Serve(const std::string& file, std::string_view bytes) {
+        if (!win::ReplaceFileBytes(file, bytes)) qmfuzz::Finding("set-up", "a served file cannot be written: " + file);
+    }
 };
 
 std::string FirstLine(const std::string& bytes) {

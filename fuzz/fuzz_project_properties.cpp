@@ -84,19 +84,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Tools::ReadEntry(LoadData::kSpecifiers, 0).empty())
         Tools::QMDeleteSetting(Tools::kAppName, LoadData::kSpecifiers.section, "");
     const bool job = input->pick & 1;
-    const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "Jobs" / "FIRST";
-    const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "Jobs" / "SECOND";
-    qmfuzz::EmptyFolder(first);
+    // A job and a master each load from a folder of their own that holds just their header
+    // files, rewritten in place: its listing stays as it was, as a project's folder does
+    // between two loads, and the platform keeps it.
+    const char* firstName = job ? "FIRSTJOB" : "FIRSTMASTER";
+    const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "JOBS" / firstName;
+    const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "JOBS" / "SECOND";
     qmfuzz::EmptyFolder(second / "pulldata");
     qmfuzz::EmptyFolder(second / "prntdata");
     if (job)
-        for (const char* file : {"pulldata/wjob.hdr", "pulldata/wjob.drv", "pulldata/wjob2.hdr"})
-            qmfuzz::WriteHost(first / file, input->rest);
-    else qmfuzz::WriteHost(first / "wmaster.hdr", input->rest);
+        qmfuzz::HoldOnly(first, {{"pulldata/wjob.hdr", input->rest},
+                                 {"pulldata/wjob.drv", input->rest},
+                                 {"pulldata/wjob2.hdr", input->rest}});
+    else qmfuzz::HoldOnly(first, {{"wmaster.hdr", input->rest}});
     Projects::gCnMasters() = std::make_shared<CnMasters>();
     const std::int32_t type = job ? Projects::kJob : Projects::kMaster;
     Properties::ProjProps loaded;
-    const std::string before = LoadAndShow({.Name = "FIRST", .PType = type, .path = "C:\\QM\\JOBS\\FIRST"}, loaded);
+    const std::string before =
+        LoadAndShow({.Name = "FIRST", .PType = type, .path = std::string("C:\\QM\\JOBS\\") + firstName}, loaded);
     // Saved into the fresh folder, as the dialog saves its current project.
     Projects::CurProj().path = "C:\\QM\\JOBS\\SECOND";
     Projects::CurProj().Name = "SECOND";

@@ -294,7 +294,7 @@ std::optional<FolderHit> KeptFolder(const std::string& key) {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.resolutions.find(key); it != cache.resolutions.end()) it->second.run = run;
     }
-    return FolderHit{resolution.host, true, stamp};
+    return FolderHit{std::move(resolution.host), true, stamp};
 }
 
 // Walks the components from the drive's folder; the part that does not exist keeps the

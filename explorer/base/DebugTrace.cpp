@@ -376,11 +376,12 @@ bool TypeCaptured(std::int16_t type) {
     }
 }
 
-void WriteEntry(const std::string& text, std::int16_t type) {
+void WriteEntry(std::string_view text, std::int16_t type) {
     if (type < BEG || type > ERR) return;
     const std::int16_t last = S().iLastTraceType;
     if ((type == BEG && last != BEG) || ((type == DATA || type == ERR) && last == END)) WriteTraceLine("");
-    WriteTraceLine(std::string(static_cast<std::size_t>(S().iTraceDepth - 1) * 5, ' ') + Prefix(type) + text);
+    std::string line(static_cast<std::size_t>(S().iTraceDepth - 1) * 5, ' ');
+    WriteTraceLine(line.append(Prefix(type)).append(text));
 }
 
 void MoveDepth(std::int16_t type) {
@@ -410,7 +411,7 @@ void TriggerTrace() {
     DumpTraceStack(depth);
 }
 
-bool CheckTraceTriggers(std::int16_t level, const std::string& text) {
+bool CheckTraceTriggers(std::int16_t level, std::string_view text) {
     for (std::int16_t trigger : S().iLevelTriggers) {
         if (trigger != level) continue;
         Box("Tracing has been automatically triggered by encountering a level " + std::to_string(level) + " trace line",
@@ -433,7 +434,7 @@ bool CheckTraceTriggers(std::int16_t level, const std::string& text) {
 
 }  // namespace
 
-void TraceMsg(std::int16_t level, const std::string& text, TraceEntryType type) {
+void TraceMsg(std::int16_t level, std::string_view text, TraceEntryType type) {
     TraceState& s = S();
     if (s.bTraceSuspended) return;
     if (level < 1 || level > kLevels || s.bTraceStarting) return;

@@ -25,7 +25,7 @@ constexpr std::int32_t kLettered2004 = 4;
 
 std::string MyTrim(std::string text, std::int16_t stripTrailingCtl, std::int16_t cutAtCtl, std::int16_t cutAtBlank) {
     DebugTrace::TraceScope scope(9, "Print:Function MyTrim");
-    text = text.substr(0, text.find('\0'));
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
     if (cutAtCtl != 0 || cutAtBlank != 0) {
         std::size_t stop = 0;
         while (stop < text.size() && !(cutAtCtl != 0 && IsControl(text[stop])) &&

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/FileIO_TaggedText.h"
@@ -235,7 +236,7 @@ std::string GetDivTitle(std::int16_t iDiv, std::int32_t lOpt) {
         vb::Err().SetFrom(error);
         return {};
     }
-    return Print::MyTrim(buffer);
+    return Print::MyTrim(std::move(buffer));
 }
 
 std::string cvtSecMF04(std::string sTyped, std::int16_t iLevels, std::int16_t startKind, std::string sStart) {

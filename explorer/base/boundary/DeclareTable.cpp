@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <initializer_list>
 
 #include "platform/last_error.h"
@@ -26,14 +27,26 @@ constexpr std::string_view kNoResult = "Return value = SUBROUTINE - No return va
 
 std::string Fixed(const char* member, std::size_t width) { return std::string(member, width); }
 
-// The texts one after another, in one allocation: every wrapped call builds several lines.
-std::string Joined(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 0;
-    for (std::string_view part : parts) size += part.size();
-    std::string line;
-    line.reserve(size);
+// The texts one after another, in `line`.
+void Join(std::string& line, std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts) line.append(part);
-    return line;
+}
+
+// The texts of the line buffers in use on this thread, by depth; a deque, since a text
+// must stay where it is while deeper buffers are added.
+struct LineTexts {
+    std::deque<std::string> texts;
+    std::size_t inUse = 0;
+};
+
+thread_local LineTexts theLineTexts;
+
+std::string& TakeLineText() {
+    LineTexts& lines = theLineTexts;
+    if (lines.inUse == lines.texts.size()) lines.texts.emplace_back();
+    std::string& text = lines.texts[lines.inUse++];
+    text.clear();
+    return text;
 }
 
 }  // namespace
@@ -51,6 +64,10 @@ void GuardedText::Check(const char* function, std::string_view argument) const {
     std::abort();
 }
 
+LineBuffer::LineBuffer() : text_(TakeLineText()) {}
+
+LineBuffer::~LineBuffer() { --theLineTexts.inUse; }
+
 char* BufferArg::Data() {
     if (text_ == nullptr) return nullptr;
     copy_.emplace(*text_);
@@ -60,7 +77,7 @@ char* BufferArg::Data() {
 void BufferArg::Settle(const char* function, std::string_view argument) {
     if (!copy_) return;
     copy_->Check(function, argument);
-    *text_ = copy_->Text();
+    text_->assign(copy_->Text());
     copy_.reset();
 }
 
@@ -71,14 +88,18 @@ TraceSink SetTraceSink(TraceSink sink) {
 }
 
 void TraceEnter(std::string_view prefix, std::string_view label, std::int16_t level) {
-    theSink(level, Joined({prefix, label}), DebugTrace::BEG);
+    LineBuffer line;
+    Join(line.Text(), {prefix, label});
+    theSink(level, line.Text(), DebugTrace::BEG);
 }
 
 void TraceExit(std::string_view prefix, std::string_view label, std::int16_t level) {
-    theSink(level, Joined({prefix, label}), DebugTrace::END);
+    LineBuffer line;
+    Join(line.Text(), {prefix, label});
+    theSink(level, line.Text(), DebugTrace::END);
 }
 
-void TraceNote(const std::string& text, std::int16_t level) { theSink(level, text, DebugTrace::DATA); }
+void TraceNote(std::string_view text, std::int16_t level) { theSink(level, text, DebugTrace::DATA); }
 
 std::string ZeroOrNonZero(std::int32_t value) { return value == 0 ? "Zero" : "Non-Zero"; }
 
@@ -131,20 +152,21 @@ win::FARPROC Binding::Proc() {
     return proc_;
 }
 
-std::string BeforeLine(const std::string& entries, bool procedure, const Style& style) {
+void BeforeLine(std::string& line, std::string_view entries, bool procedure, const Style& style) {
     constexpr std::string_view start = "Before Call ==> ";
     if (style.bracketedResult) {
         // The last entry closed by "]" alone, no result part.
-        return Joined({start, std::string_view(entries).substr(0, entries.empty() ? 0 : entries.size() - 2)});
+        Join(line, {start, entries.substr(0, entries.empty() ? 0 : entries.size() - 2)});
+        return;
     }
-    return Joined({start, entries, procedure ? kNoResult : "Return value = 0"});
+    Join(line, {start, entries, procedure ? kNoResult : "Return value = 0"});
 }
 
-std::string AfterLine(const std::string& entries, const std::int32_t* result, const Style& style) {
-    if (result == nullptr) return Joined({style.afterStart, entries, kNoResult});
+void AfterLine(std::string& line, std::string_view entries, const std::int32_t* result, const Style& style) {
+    if (result == nullptr) return Join(line, {style.afterStart, entries, kNoResult});
     const std::string shown = ShowLong(*result);
-    if (style.bracketedResult) return Joined({style.afterStart, entries, "Return Value = [", shown, "]"});
-    return Joined({style.afterStart, entries, "Return value = ", shown});
+    if (style.bracketedResult) return Join(line, {style.afterStart, entries, "Return Value = [", shown, "]"});
+    Join(line, {style.afterStart, entries, "Return value = ", shown});
 }
 
 }  // namespace DeclareTable

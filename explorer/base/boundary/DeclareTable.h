@@ -26,14 +26,14 @@ using Long = std::int32_t;
 using Integer = std::int16_t;
 
 // Where the wrappers' trace lines go: DebugTrace::TraceMsg unless a test captures them.
-using TraceSink = void (*)(std::int16_t level, const std::string& text, DebugTrace::TraceEntryType type);
+using TraceSink = void (*)(std::int16_t level, std::string_view text, DebugTrace::TraceEntryType type);
 // Sets the sink (nullptr: DebugTrace::TraceMsg again) and returns the one it replaces.
 TraceSink SetTraceSink(TraceSink sink);
 
 // The four helpers that every wrapper module has.
 void TraceEnter(std::string_view prefix, std::string_view label, std::int16_t level);
 void TraceExit(std::string_view prefix, std::string_view label, std::int16_t level);
-void TraceNote(const std::string& text, std::int16_t level);
+void TraceNote(std::string_view text, std::int16_t level);
 std::string ZeroOrNonZero(std::int32_t value);
 
 // Renderings of the argument kinds.
@@ -66,7 +66,7 @@ public:
 
     explicit GuardedText(std::string_view text);
     char* Data() { return bytes_.data(); }
-    std::string Text() const { return bytes_.substr(0, length_); }
+    std::string_view Text() const { return std::string_view(bytes_).substr(0, length_); }
     // Stops the program when the guard was overwritten.
     void Check(const char* function, std::string_view argument) const;
 
@@ -84,7 +84,7 @@ public:
     TextArg(const std::string& text) : null_(false), copy_(text) {}
     TextArg(std::string_view text) : null_(false), copy_(text) {}
     char* Data() { return null_ ? nullptr : copy_.Data(); }
-    std::string Shown() const { return copy_.Text(); }
+    std::string_view Shown() const { return copy_.Text(); }
     void Check(const char* function, std::string_view argument) const {
         if (!null_) copy_.Check(function, argument);
     }
@@ -102,7 +102,7 @@ public:
     BufferArg(std::nullptr_t) {}
     BufferArg(std::string& text) : text_(&text) {}
     char* Data();
-    std::string Shown() const { return text_ == nullptr ? std::string() : *text_; }
+    std::string_view Shown() const { return text_ == nullptr ? std::string_view() : std::string_view(*text_); }
     void Settle(const char* function, std::string_view argument);
 
 private:
@@ -265,12 +265,24 @@ private:
     unsigned generation_ = 0;
 };
 
-// Room kept for a call's argument entries, so that most lines grow in one allocation.
-inline constexpr std::size_t kEntriesRoom = 128;
+// A text of the calling thread in which a trace line is built, reused from call to call
+// (nested calls take their own), so that a traced call costs no allocation for its lines
+// once their texts have grown to size.
+class LineBuffer {
+public:
+    LineBuffer();
+    ~LineBuffer();
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    std::string& Text() { return text_; }
 
-// The two argument lines.
-std::string BeforeLine(const std::string& entries, bool procedure, const Style& style);
-std::string AfterLine(const std::string& entries, const std::int32_t* result, const Style& style);
+private:
+    std::string& text_;
+};
+
+// The two argument lines, written into `line`.
+void BeforeLine(std::string& line, std::string_view entries, bool procedure, const Style& style);
+void AfterLine(std::string& line, std::string_view entries, const std::int32_t* result, const Style& style);
 
 // Whether two address types name the same integer but for its sign, which may stand for
 // each other (a Long variable where the system takes an unsigned one).
@@ -334,7 +346,12 @@ public:
     R operator()(typename K::Param... params) {
         std::tuple<K...> args{K{std::forward<typename K::Param>(params)}...};
         TraceEnter(Module::prefix, label_, style_.entryLevel);
-        TraceNote(BeforeLine(Entries(args), std::is_void_v<R>, style_), style_.argLevel);
+        {
+            LineBuffer entries, line;
+            Entries(entries.Text(), args);
+            BeforeLine(line.Text(), entries.Text(), std::is_void_v<R>, style_);
+            TraceNote(line.Text(), style_.argLevel);
+        }
         Fn fn = reinterpret_cast<Fn>(binding_.Proc());
         if constexpr (std::is_void_v<R>) {
             Call(fn, args, std::index_sequence_for<K...>{});
@@ -352,11 +369,8 @@ public:
     const char* Function() const { return binding_.Function(); }
 
 private:
-    static std::string Entries(const std::tuple<K...>& args) {
-        std::string line;
-        line.reserve(kEntriesRoom);
+    static void Entries(std::string& line, const std::tuple<K...>& args) {
         std::apply([&](const K&... k) { (k.Trace(line), ...); }, args);
-        return line;
     }
 
     template <std::size_t... I>
@@ -376,7 +390,12 @@ private:
     }
 
     void Finish(const std::tuple<K...>& args, const std::int32_t* result) const {
-        TraceNote(AfterLine(Entries(args), result, style_), style_.argLevel);
+        {
+            LineBuffer entries, line;
+            Entries(entries.Text(), args);
+            AfterLine(line.Text(), entries.Text(), result, style_);
+            TraceNote(line.Text(), style_.argLevel);
+        }
         TraceExit(Module::prefix, label_, style_.entryLevel);
     }
 

@@ -89,4 +89,20 @@ TEST_F(LibTest, ScopeWritesExitOnNormalReturnOnly) {
               Lines({"", "BEG: Lib:Function Returns", "END: Lib:Function Returns", "", "BEG: Lib:Function Raises"}));
 }
 
+// A label composed at run time is the scope's own: its exit line shows the label as it was
+// given, whatever becomes of the caller's text (short labels sit inside the text itself).
+TEST_F(LibTest, ScopeKeepsAComposedLabelAsGiven) {
+    for (std::string label : {std::string("Lib:Sub A"), std::string("Lib:Function ") + "ComposedAtRunTime"}) {
+        const std::string given = label;
+        {
+            DebugTrace::TraceScope scope(3, label);
+            label = "changed meanwhile";
+        }
+        { DebugTrace::TraceScope scope(3, std::string(given)); }
+    }
+    EXPECT_EQ(Body(), Lines({"", "BEG: Lib:Sub A", "END: Lib:Sub A", "", "BEG: Lib:Sub A", "END: Lib:Sub A", "",
+                             "BEG: Lib:Function ComposedAtRunTime", "END: Lib:Function ComposedAtRunTime", "",
+                             "BEG: Lib:Function ComposedAtRunTime", "END: Lib:Function ComposedAtRunTime"}));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/base/boundary/DeclareTable.h"
@@ -32,7 +33,7 @@ std::vector<std::string>& Traced() {
     static std::vector<std::string> lines;
     return lines;
 }
-void Note(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) { Traced().push_back(text); }
+void Note(std::int16_t, std::string_view text, DebugTrace::TraceEntryType) { Traced().emplace_back(text); }
 
 class MainWindowReleaseDialog : public ExplorerTest {
 protected:

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/base/boundary/DeclareTable.h"
@@ -73,7 +74,7 @@ std::vector<std::string>& Traced() {
     static std::vector<std::string> lines;
     return lines;
 }
-void NoteTrace(std::int16_t, const std::string& text, DebugTrace::TraceEntryType) { Traced().push_back(text); }
+void NoteTrace(std::int16_t, std::string_view text, DebugTrace::TraceEntryType) { Traced().emplace_back(text); }
 
 TEST_F(PrintingWordForms, HelpAsksForTheSecurityTopic) {
     testkit::Sandbox::WriteHost(box.HostOf("C:\\Program Files\\Quillmark\\WebHelp\\QM4.htm"), "<html/>");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/base/boundary/DeclareTable.h"
@@ -27,8 +28,8 @@ inline std::vector<Line>& Captured() {
     return lines;
 }
 
-inline void Capture(std::int16_t level, const std::string& text, DebugTrace::TraceEntryType type) {
-    Captured().push_back({level, text, type});
+inline void Capture(std::int16_t level, std::string_view text, DebugTrace::TraceEntryType type) {
+    Captured().push_back({level, std::string(text), type});
 }
 
 inline void PrintTo(const Line& line, std::ostream* os) {

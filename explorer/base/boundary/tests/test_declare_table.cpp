@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "explorer/base/boundary/DeclareTable.h"
 #include "explorer/base/boundary/tests/boundary_test.h"
@@ -99,24 +100,51 @@ TEST_P(ArgumentLine, IsBuiltAsTheRowSays) { EXPECT_EQ(GetParam().line, GetParam(
 const std::int32_t kFive = 5;
 const std::int32_t kMinusOne = -1;
 
+std::string Before(std::string_view entries, bool procedure, const Style& style) {
+    std::string line;
+    BeforeLine(line, entries, procedure, style);
+    return line;
+}
+
+std::string After(std::string_view entries, const std::int32_t* result, const Style& style) {
+    std::string line;
+    AfterLine(line, entries, result, style);
+    return line;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, ArgumentLine,
-    ::testing::Values(LineCase{"BeforeWithoutArguments", BeforeLine("", false, {}), "Before Call ==> Return value = 0"},
-                      LineCase{"BeforeOfProcedure", BeforeLine("a = [1]  ", true, {}),
+    ::testing::Values(LineCase{"BeforeWithoutArguments", Before("", false, {}), "Before Call ==> Return value = 0"},
+                      LineCase{"BeforeOfProcedure", Before("a = [1]  ", true, {}),
                                "Before Call ==> a = [1]  Return value = SUBROUTINE - No return value"},
-                      LineCase{"AfterOfProcedure", AfterLine("a = [1]  ", nullptr, {}),
+                      LineCase{"AfterOfProcedure", After("a = [1]  ", nullptr, {}),
                                " After Call ==> a = [1]  Return value = SUBROUTINE - No return value"},
-                      LineCase{"AfterWithResult", AfterLine("", &kMinusOne, {}), " After Call ==> Return value = -1"},
-                      LineCase{"AfterCallWithoutBlank", AfterLine("", &kFive, {.afterStart = " AfterCall ==> "}),
+                      LineCase{"AfterWithResult", After("", &kMinusOne, {}), " After Call ==> Return value = -1"},
+                      LineCase{"AfterCallWithoutBlank", After("", &kFive, {.afterStart = " AfterCall ==> "}),
                                " AfterCall ==> Return value = 5"},
-                      LineCase{"AfterWithoutLeadingBlank", AfterLine("", &kFive, {.afterStart = "After Call ==> "}),
+                      LineCase{"AfterWithoutLeadingBlank", After("", &kFive, {.afterStart = "After Call ==> "}),
                                "After Call ==> Return value = 5"},
-                      LineCase{"BeforeBracketedResult",
-                               BeforeLine("n = [0]  m = [0]  ", false, {.bracketedResult = true}),
+                      LineCase{"BeforeBracketedResult", Before("n = [0]  m = [0]  ", false, {.bracketedResult = true}),
                                "Before Call ==> n = [0]  m = [0]"},
-                      LineCase{"AfterBracketedResult", AfterLine("n = [3]  ", &kFive, {.bracketedResult = true}),
+                      LineCase{"AfterBracketedResult", After("n = [3]  ", &kFive, {.bracketedResult = true}),
                                " After Call ==> n = [3]  Return Value = [5]"}),
     testkit::RowName());
+
+// A line built while another is being built (a trace line written from inside a wrapped
+// call) takes a text of its own; the outer text stays as it was.
+TEST(LineBuffer, NestedBuffersKeepTheirOwnTexts) {
+    LineBuffer outer;
+    outer.Text() = "outer line";
+    {
+        LineBuffer inner;
+        EXPECT_TRUE(inner.Text().empty());
+        inner.Text() = "inner line";
+        EXPECT_NE(&inner.Text(), &outer.Text());
+    }
+    EXPECT_EQ(outer.Text(), "outer line");
+    LineBuffer again;
+    EXPECT_TRUE(again.Text().empty());
+}
 
 struct TestModule {
     static constexpr const char* prefix = "Test : ";
