@@ -43,6 +43,14 @@ int ParseSectionHead(std::string_view head, SectionHead& out);
 // name other than the three known ones.
 std::string KnownTagFile(std::string_view name);
 
+// An include's file name as the reader takes it from the text after "FILE=": trailing "/",
+// ">", blanks and quotes trimmed, then leading quotes and blanks.
+std::string IncludeFileName(std::string_view value);
+
+// A bare file name, which alone names a file of the including document's folder: no
+// folder, drive or parent part.
+bool IsBareFileName(std::string_view name);
+
 class CQMEditorDoc : public CDocument, public TSGMLBuffer {
 public:
     CQMEditorDoc();

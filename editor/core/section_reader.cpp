@@ -43,20 +43,9 @@ bool IsIncludeTag(std::string_view tag) {
     return tag.substr(0, 11) == "<&INC FILE=" || tag.substr(0, 10) == "<INC FILE=";
 }
 
-// The file name of an include tag: after its first 11 characters, trailing "/", ">",
-// blanks and quotes trimmed (a leading quote of the XML form too).
-std::string IncludeName(std::string_view tag) {
-    std::string name(tag.size() > 11 ? tag.substr(11) : std::string_view());
-    std::size_t end = name.find_last_not_of("/> \"");
-    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
-    std::size_t start = name.find_first_not_of("\" ");
-    return start == std::string::npos ? std::string() : name.substr(start);
-}
-
-// A bare file name: no folder, drive or parent part.
-bool IsBareFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." && name != "..";
-}
+// The file name of an include tag: after its first 11 characters (a leading quote of the
+// XML form too).
+std::string IncludeName(std::string_view tag) { return IncludeFileName(tag.size() > 11 ? tag.substr(11) : ""); }
 
 // The offset of the end tag that closes the root begin tag at the head of the body,
 // counting root elements nested inside it; npos when the root is never closed.
@@ -76,6 +65,17 @@ std::size_t RootEndOffset(const std::string& body, const std::string& root) {
 }
 
 }  // namespace
+
+std::string IncludeFileName(std::string_view value) {
+    const std::size_t end = value.find_last_not_of("/> \"");
+    const std::string_view kept = end == std::string_view::npos ? std::string_view() : value.substr(0, end + 1);
+    const std::size_t start = kept.find_first_not_of("\" ");
+    return start == std::string_view::npos ? std::string() : std::string(kept.substr(start));
+}
+
+bool IsBareFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." && name != "..";
+}
 
 int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     controlBytes = false;

@@ -122,12 +122,25 @@ std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring
 // An include tag in the file's form. The XML form adds quotes and escapes to the name, so
 // it is written only while it fits the tag size the reader takes; past that the SGML form
 // is written, which fits as the tag was read and which every reader of includes also takes.
+// The SGML form escapes "<" and ">" of the name (decoded from an XML file's tag), since the
+// reader takes them for the ends of a tag; it decodes no entity there.
 std::string IncludeTagText(const std::string& name, bool xml) {
     if (xml) {
         std::string tag = "<INC FILE=\"" + win::XmlEscaped(name) + "\"/>";
         if (tag.size() <= static_cast<std::size_t>(kMaxTagSize)) return tag;
     }
-    return "<&INC FILE=" + name + ">";
+    return "<&INC FILE=" + EscapeWith(name, "<>", std::string::npos) + ">";
+}
+
+// The offset after the hidden element whose marker is at `p`, which the token reader passes
+// over with its text, so that nothing of it is written; -1 when the reader stops there (no
+// hidden element, or a note or header, which it reads as a token of its own).
+int PassedOverHidden(const TSGMLBuffer& buffer, const StackEntry* e, int p) {
+    if (!e->IsHidden()) return -1;
+    if (e->mate == nullptr) return p + kMarkerLength;
+    if (e->IsNoteOrHeader()) return -1;
+    int at = p;
+    return buffer.FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : -1;
 }
 
 }  // namespace
@@ -225,7 +238,12 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
                 return p + kMarkerLength;
             }
             StackEntry* child = EntryAt(p);
-            if (child == nullptr || child->IsEnd() || (!whiteOnly && !first)) return -1;
+            if (child == nullptr || child->IsEnd()) return -1;
+            if (const int passed = PassedOverHidden(*this, child, p); passed >= 0) {
+                p = passed;
+                continue;
+            }
+            if (!whiteOnly && !first) return -1;
             if (whiteOnly && child->tagDef->Kind(kDefRevisionMark)) return -1;
             int inner = 0;
             int after = DroppedEnd(p, whiteOnly, inner);
@@ -248,8 +266,10 @@ int CQMEditorDoc::TabsSetting() {
 }
 
 bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string& name) {
-    name = includes_.count(e) != 0 ? includes_.at(e).name : e->GetAttribute("FILE");
-    if (GetPathName().empty() || name.empty()) return false;
+    // An include element read from another tag takes its name as the include tag written for
+    // it reads back; its file, as any include's, lies in the document's folder.
+    name = includes_.count(e) != 0 ? includes_.at(e).name : IncludeFileName(e->GetAttribute("FILE"));
+    if (GetPathName().empty() || !IsBareFileName(name)) return false;
     std::string out;
     const StackEntry* saved = includeEnd_;
     const bool savedXml = IsXmlForm();
@@ -278,8 +298,6 @@ struct CQMEditorDoc::BodyWriter {
     int pos;
     int linePos = lineStart;
     StackEntry* last = nullptr;
-    // Where the body's text begins in `out`, after the head.
-    std::size_t bodyStart = 0;
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
@@ -358,9 +376,7 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
     if (e == nullptr || e->IsEnd()) return WriteEndMarker(w, e);
     w.last = e;
     if (e == Head() && !w.include) {
-        // The XML head takes everything up to the root tag: text before the root goes after it.
-        if (w.xml) w.out.insert(w.bodyStart, XmlRootTag());
-        else w.out += ApplyEntityRule(e->FormatTag(false), e, false);
+        w.out += w.xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
         w.pos += kMarkerLength;
     } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
         WriteInclude(w, e);
@@ -489,7 +505,6 @@ bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
 int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     BodyWriter w = TakeWriteOptions(out, start);
     if (headLength == 0) headLength = WriteHead(w);
-    w.bodyStart = out.size();
     std::string token;
     while (w.pos < Length()) {
         const int at = w.pos;
