@@ -288,6 +288,12 @@ private:
     // The strip rule: when the element is skipped with its content, its line breaks written
     // again unless STRIPLINES is on, and their count (-1 when the element stays).
     int DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText);
+    // The offset just past the element whose begin marker is at `p` when the strip rule
+    // drops it, else -1; counts its line breaks.
+    int DroppedAt(const BodyWriter& w, const StackEntry* e, int p, int& breaks) const;
+    // The offset after the elements from `p` on that leave nothing in the file: hidden ones,
+    // and those dropped with no line break written for them.
+    int AfterLeftOut(const BodyWriter& w, int p) const;
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
     void WriteBeginMarker(BodyWriter& w, const StackEntry* e);

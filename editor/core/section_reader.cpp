@@ -64,6 +64,18 @@ std::size_t RootEndOffset(const std::string& body, const std::string& root) {
     return std::string::npos;
 }
 
+// The root end tags cut out of an include file's text (after its root tag): the root's own
+// end, found at `close` from the root tag, and every one after it. The ends of root
+// elements nested inside it stay, as the including file held them; a root never closed
+// loses every root end.
+void CutRootEnds(std::string& text, std::size_t close, const SectionHead& head) {
+    const std::string rootEnd = "</" + head.root + ">";
+    const std::size_t from = close == std::string::npos ? 0 : close - head.rootTag.size();
+    for (std::size_t cut = text.find(rootEnd, from); cut != std::string::npos; cut = text.find(rootEnd, from)) {
+        text.erase(cut, rootEnd.size());
+    }
+}
+
 }  // namespace
 
 std::string IncludeFileName(std::string_view value) {
@@ -183,7 +195,7 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
         return;
     }
     std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
-    const std::string rootEnd = "</" + head.root + ">";
+    CutRootEnds(text, RootEndOffset(bytes->substr(static_cast<std::size_t>(at)), head.root), head);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t lf = text.find('\n', start);
@@ -191,9 +203,6 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
         std::string line = text.substr(start, lf - start);
         start = lf + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        for (std::size_t cut = line.find(rootEnd); cut != std::string::npos; cut = line.find(rootEnd)) {
-            line.erase(cut, rootEnd.size());
-        }
         if (!line.empty() && line.back() != '\x14' && line.back() != ' ' && line.back() != '>') {
             line += ' ';
         }

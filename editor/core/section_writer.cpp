@@ -110,8 +110,11 @@ std::string SgmlAttributeValue(std::string_view value, bool tailoring) {
 
 // An attribute's name as both forms write it: a blank before it, "<" and ">" escaped, since
 // a name read from a tag whose values did not pair up may hold them and the reader would
-// take them for the ends of a tag.
-std::string AttributeName(std::string_view name) { return " " + EscapeWith(name, "<>", std::string::npos); }
+// take them for the ends of a tag. No reader decodes a name, so it is cut where the entry
+// read again cuts it.
+std::string AttributeName(std::string_view name) {
+    return " " + EscapeWith(name, "<>", std::string::npos).substr(0, kMaxAttributeName);
+}
 
 // An attribute as the SGML form writes it: its name, and "=" with the value when it has one.
 std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring) {
@@ -226,6 +229,8 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
 int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
     StackEntry* e = EntryAt(markerPos);
     if (e == nullptr || e->IsEnd() || e->mate == nullptr || e->IsEmptyTag()) return -1;
+    // Tables and includes are never dropped: their content lies outside the text.
+    if (HasTableContent(e) || e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") return -1;
     const std::string mate = e->GetMateMarker();
     const char* text = Text();
     int p = markerPos + kMarkerLength;
@@ -404,11 +409,27 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
     w.pos = e->mate != nullptr && FindMarker(e->GetMateMarker(), at, 1) != 0 ? at + kMarkerLength : after;
 }
 
-int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
-    // Tables and includes are never dropped: their content lies outside the text.
+int CQMEditorDoc::DroppedAt(const BodyWriter& w, const StackEntry* e, int p, int& breaks) const {
     const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
+    return DroppedEnd(p, w.strip && !revision, breaks);
+}
+
+int CQMEditorDoc::AfterLeftOut(const BodyWriter& w, int p) const {
+    while (IsMarkerAt(p) && Text()[p] == kBeginKind) {
+        const StackEntry* e = EntryAt(p);
+        if (e == nullptr || e == Head()) break;
+        int after = PassedOverHidden(*this, e, p);
+        int breaks = 0;
+        if (after < 0) after = DroppedAt(w, e, p, breaks);
+        if (after < 0 || (breaks > 0 && !w.stripLines)) break;
+        p = after;
+    }
+    return p;
+}
+
+int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
     int breaks = 0;
-    const int dropped = HasTableContent(e) ? -1 : DroppedEnd(w.pos, w.strip && !revision, breaks);
+    const int dropped = DroppedAt(w, e, w.pos, breaks);
     if (dropped < 0) return -1;
     // A dropped element that leaves nothing in its place joins the text around it; the text
     // after it is read outside it (its end the last entry), as the file read again has it.
@@ -492,7 +513,11 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
 
 bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
     bool rootEnd = false;
-    if (IsMarkerAt(w.pos) && Text()[w.pos] == kEndKind) {
+    // What leaves nothing in the file is passed over: read again, the end tag after it
+    // follows the line break.
+    if (const int next = AfterLeftOut(w, w.pos); IsMarkerAt(next) && Text()[next] == kEndKind) {
+        w.leftOut = w.leftOut || next != w.pos;
+        w.pos = next;
         StackEntry* e = EntryAt(w.pos);
         if (!WriteEndMarker(w, e)) return false;
         rootEnd = e != nullptr && Head() != nullptr && e == Head()->mate;
