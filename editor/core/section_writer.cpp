@@ -22,6 +22,8 @@ bool IsWhite(char c) { return c == ' ' || (c >= 9 && c <= 13) || c == kTab || c 
 
 bool IsBareTag(const StackEntry* e) { return e->tagDef != nullptr && e->IsPart(); }
 
+bool IsInclude(const StackEntry* e) { return e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC"; }
+
 // Whether the element of a marker (the enclosing one for an end marker) lies inside an
 // unformatted table and not inside a section reference.
 bool InsideTableNotReference(const StackEntry* e) {
@@ -230,7 +232,7 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
     StackEntry* e = EntryAt(markerPos);
     if (e == nullptr || e->IsEnd() || e->mate == nullptr || e->IsEmptyTag()) return -1;
     // Tables and includes are never dropped: their content lies outside the text.
-    if (HasTableContent(e) || e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") return -1;
+    if (HasTableContent(e) || IsInclude(e)) return -1;
     const std::string mate = e->GetMateMarker();
     const char* text = Text();
     int p = markerPos + kMarkerLength;
@@ -383,7 +385,7 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
     if (e == Head() && !w.include) {
         w.out += w.xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
         w.pos += kMarkerLength;
-    } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
+    } else if (IsInclude(e)) {
         WriteInclude(w, e);
     } else if (const int breaks = DropElement(w, e, wasAfterText); breaks < 0) {
         WriteBeginMarker(w, e);
@@ -516,7 +518,7 @@ bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
     // What leaves nothing in the file is passed over: read again, the end tag after it
     // follows the line break.
     if (const int next = AfterLeftOut(w, w.pos); IsMarkerAt(next) && Text()[next] == kEndKind) {
-        w.leftOut = w.leftOut || next != w.pos;
+        if (next != w.pos) w.leftOut = true;
         w.pos = next;
         StackEntry* e = EntryAt(w.pos);
         if (!WriteEndMarker(w, e)) return false;
