@@ -323,6 +323,8 @@ private:
     std::map<const StackEntry*, std::unique_ptr<QMCug>> gridOf_;
     mutable bool tableWriteFailed_ = false;  // a grid wrote no markup during WriteBody
     std::map<const StackEntry*, Include> includes_;
+    // The include files being read, outermost first: one that includes itself again is not read.
+    std::vector<std::string> includesRead_;
     const StackEntry* includeEnd_ = nullptr;
     std::vector<TailoringOptionEntry> tailoringOptions_;
     int tabs_ = -1;

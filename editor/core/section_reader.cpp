@@ -5,6 +5,7 @@
 
 #include "editor/core/main_frame_values.h"
 #include "editor/core/qm_editor_doc.h"
+#include "platform/cp1252.h"
 #include "platform/fault.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -185,7 +186,9 @@ void CQMEditorDoc::EndInclude() {
 void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     const std::string name = IncludeName(tag);
     std::optional<std::string> bytes;
-    if (IsBareFileName(name) && depth < kMaxIncludeDepth) bytes = win::ReadFileBytes(FolderOf() + name);
+    const bool again = std::any_of(includesRead_.begin(), includesRead_.end(),
+                                   [&name](const std::string& outer) { return win::EqualNoCase(outer, name); });
+    if (IsBareFileName(name) && depth < kMaxIncludeDepth && !again) bytes = win::ReadFileBytes(FolderOf() + name);
     SectionHead head;
     int at = bytes ? ParseSectionHead(*bytes, head) : 0;
     // An include whose file cannot be read stays an include, with no text.
@@ -196,6 +199,7 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     }
     std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
     CutRootEnds(text, RootEndOffset(bytes->substr(static_cast<std::size_t>(at)), head.root), head);
+    includesRead_.push_back(name);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t lf = text.find('\n', start);
@@ -208,6 +212,7 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
         }
         if (!line.empty()) ParseSegment(line, 0, line.size(), depth + 1);
     }
+    includesRead_.pop_back();
     EndInclude();
 }
 

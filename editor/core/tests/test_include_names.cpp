@@ -161,6 +161,26 @@ TEST_F(EditorIncludeNameTest, AnIncludeElementOutsideTheFolderIsNotWritten) {
     EXPECT_FALSE(std::filesystem::exists(box.HostOf("C:\\Jobs\\fence.sec")));
 }
 
+// An include file that includes itself is read once: inside it, its own include stays an
+// include with no text, so the section opens and saves again to the same bytes.
+TEST_F(EditorIncludeNameTest, AnIncludeFileIncludingItselfIsReadOnce) {
+    const std::string include = std::string(kOrchardFolder) + "\\fence.sec";
+    const std::string includeText =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>inside</TXT><&INC FILE=fence.sec><&INC FILE=FENCE.SEC></SEC>";
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><&INC FILE=fence.sec></PRT></SEC>");
+    Put(include, includeText);
+    frame.options.useXmlFormat = 0;
+
+    const std::string text = OpenAndSave();
+    EXPECT_EQ(text.find("inside"), text.rfind("inside")) << text;
+    EXPECT_EQ(includeText, Host(include));
+    const std::string first = Host(kOrchardMain);
+    OpenAndSave();
+    EXPECT_EQ(first, Host(kOrchardMain));
+    EXPECT_EQ(includeText, Host(include));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, EditorIncludeNameTest,
     ::testing::Values(IncludeNameCase{"PlainXml", "fence.sec", true, "<INC FILE=\"fence.sec\"/>"},
