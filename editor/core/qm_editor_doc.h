@@ -43,6 +43,14 @@ int ParseSectionHead(std::string_view head, SectionHead& out);
 // name other than the three known ones.
 std::string KnownTagFile(std::string_view name);
 
+// An include's file name as the reader takes it from the text after "FILE=": trailing "/",
+// ">", blanks and quotes trimmed, then leading quotes and blanks.
+std::string IncludeFileName(std::string_view value);
+
+// A bare file name, which alone names a file of the including document's folder: no
+// folder, drive or parent part.
+bool IsBareFileName(std::string_view name);
+
 class CQMEditorDoc : public CDocument, public TSGMLBuffer {
 public:
     CQMEditorDoc();
@@ -287,6 +295,9 @@ private:
     int DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText);
     // The offset past the element at `at` when the strip rule drops it, else -1; its breaks.
     int DroppedAt(const BodyWriter& w, const StackEntry* e, int at, int& breaks) const;
+    // The offset after the elements from `at` on that leave nothing in the file: hidden ones
+    // (but for a note or header), and those dropped with no line break written for them.
+    int AfterLeftOut(const BodyWriter& w, int at) const;
     // Whether a line break follows `at` once the hidden elements and those the strip rule
     // drops are left out, as the file read again has it.
     bool BreakAfterLeftOut(const BodyWriter& w, int at) const;
@@ -319,6 +330,8 @@ private:
     std::map<const StackEntry*, std::unique_ptr<QMCug>> gridOf_;
     mutable bool tableWriteFailed_ = false;  // a grid wrote no markup during WriteBody
     std::map<const StackEntry*, Include> includes_;
+    // The include files being read, outermost first: one that includes itself again is not read.
+    std::vector<std::string> includesRead_;
     const StackEntry* includeEnd_ = nullptr;
     std::vector<TailoringOptionEntry> tailoringOptions_;
     int tabs_ = -1;

@@ -5,6 +5,7 @@
 
 #include "editor/core/main_frame_values.h"
 #include "editor/core/qm_editor_doc.h"
+#include "platform/cp1252.h"
 #include "platform/fault.h"
 #include "platform/file_io.h"
 #include "platform/ui.h"
@@ -43,20 +44,9 @@ bool IsIncludeTag(std::string_view tag) {
     return tag.substr(0, 11) == "<&INC FILE=" || tag.substr(0, 10) == "<INC FILE=";
 }
 
-// The file name of an include tag: after its first 11 characters, trailing "/", ">",
-// blanks and quotes trimmed (a leading quote of the XML form too).
-std::string IncludeName(std::string_view tag) {
-    std::string name(tag.size() > 11 ? tag.substr(11) : std::string_view());
-    std::size_t end = name.find_last_not_of("/> \"");
-    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
-    std::size_t start = name.find_first_not_of("\" ");
-    return start == std::string::npos ? std::string() : name.substr(start);
-}
-
-// A bare file name: no folder, drive or parent part.
-bool IsBareFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." && name != "..";
-}
+// The file name of an include tag: after its first 11 characters (a leading quote of the
+// XML form too).
+std::string IncludeName(std::string_view tag) { return IncludeFileName(tag.size() > 11 ? tag.substr(11) : ""); }
 
 // The offset of the end tag that closes the root begin tag at the head of the body,
 // counting root elements nested inside it; npos when the root is never closed.
@@ -75,7 +65,30 @@ std::size_t RootEndOffset(const std::string& body, const std::string& root) {
     return std::string::npos;
 }
 
+// The root end tags cut out of an include file's text (after its root tag): the root's own
+// end, found at `close` from the root tag, and every one after it. The ends of root
+// elements nested inside it stay, as the including file held them; a root never closed
+// loses every root end.
+void CutRootEnds(std::string& text, std::size_t close, const SectionHead& head) {
+    const std::string rootEnd = "</" + head.root + ">";
+    const std::size_t from = close == std::string::npos ? 0 : close - head.rootTag.size();
+    for (std::size_t cut = text.find(rootEnd, from); cut != std::string::npos; cut = text.find(rootEnd, from)) {
+        text.erase(cut, rootEnd.size());
+    }
+}
+
 }  // namespace
+
+std::string IncludeFileName(std::string_view value) {
+    const std::size_t end = value.find_last_not_of("/> \"");
+    const std::string_view kept = end == std::string_view::npos ? std::string_view() : value.substr(0, end + 1);
+    const std::size_t start = kept.find_first_not_of("\" ");
+    return start == std::string_view::npos ? std::string() : std::string(kept.substr(start));
+}
+
+bool IsBareFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name != "." && name != "..";
+}
 
 int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     controlBytes = false;
@@ -173,7 +186,9 @@ void CQMEditorDoc::EndInclude() {
 void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     const std::string name = IncludeName(tag);
     std::optional<std::string> bytes;
-    if (IsBareFileName(name) && depth < kMaxIncludeDepth) bytes = win::ReadFileBytes(FolderOf() + name);
+    const bool again = std::any_of(includesRead_.begin(), includesRead_.end(),
+                                   [&name](const std::string& outer) { return win::EqualNoCase(outer, name); });
+    if (IsBareFileName(name) && depth < kMaxIncludeDepth && !again) bytes = win::ReadFileBytes(FolderOf() + name);
     SectionHead head;
     int at = bytes ? ParseSectionHead(*bytes, head) : 0;
     // An include whose file cannot be read stays an include, with no text.
@@ -183,7 +198,8 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
         return;
     }
     std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
-    const std::string rootEnd = "</" + head.root + ">";
+    CutRootEnds(text, RootEndOffset(bytes->substr(static_cast<std::size_t>(at)), head.root), head);
+    includesRead_.push_back(name);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t lf = text.find('\n', start);
@@ -191,14 +207,12 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
         std::string line = text.substr(start, lf - start);
         start = lf + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        for (std::size_t cut = line.find(rootEnd); cut != std::string::npos; cut = line.find(rootEnd)) {
-            line.erase(cut, rootEnd.size());
-        }
         if (!line.empty() && line.back() != '\x14' && line.back() != ' ' && line.back() != '>') {
             line += ' ';
         }
         if (!line.empty()) ParseSegment(line, 0, line.size(), depth + 1);
     }
+    includesRead_.pop_back();
     EndInclude();
 }
 

@@ -22,6 +22,8 @@ bool IsWhite(char c) { return c == ' ' || (c >= 9 && c <= 13) || c == kTab || c 
 
 bool IsBareTag(const StackEntry* e) { return e->tagDef != nullptr && e->IsPart(); }
 
+bool IsInclude(const StackEntry* e) { return e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC"; }
+
 // Whether the element of a marker (the enclosing one for an end marker) lies inside an
 // unformatted table and not inside a section reference.
 bool InsideTableNotReference(const StackEntry* e) {
@@ -103,8 +105,11 @@ std::string SgmlAttributeValue(std::string_view value, bool tailoring) {
 
 // An attribute's name as both forms write it: a blank before it, "<" and ">" escaped, since
 // a name read from a tag whose values did not pair up may hold them and the reader would
-// take them for the ends of a tag.
-std::string AttributeName(std::string_view name) { return " " + EscapeWith(name, "<>", std::string::npos); }
+// take them for the ends of a tag. No reader decodes a name, so it is cut where the entry
+// read again cuts it.
+std::string AttributeName(std::string_view name) {
+    return " " + EscapeWith(name, "<>", std::string::npos).substr(0, kMaxAttributeName);
+}
 
 // An attribute as the SGML form writes it: its name, and "=" with the value when it has one.
 std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring) {
@@ -137,9 +142,11 @@ std::string XmlFormWithinTagSize(std::string xmlTag, SgmlForm sgmlTag) {
     return xmlTag.size() <= static_cast<std::size_t>(kMaxTagSize) ? xmlTag : sgmlTag();
 }
 
-// An include tag in the file's form.
+// An include tag in the file's form. The SGML form escapes "<" and ">" of the name (decoded
+// from an XML file's tag), since the reader takes them for the ends of a tag; it decodes no
+// entity there.
 std::string IncludeTagText(const std::string& name, bool xml) {
-    const auto sgml = [&name] { return "<&INC FILE=" + name + ">"; };
+    const auto sgml = [&name] { return "<&INC FILE=" + EscapeWith(name, "<>", std::string::npos) + ">"; };
     return xml ? XmlFormWithinTagSize("<INC FILE=\"" + win::XmlEscaped(name) + "\"/>", sgml) : sgml();
 }
 
@@ -213,6 +220,8 @@ std::string CQMEditorDoc::BeginTagText(const StackEntry* e, bool xml) const {
 int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
     StackEntry* e = EntryAt(markerPos);
     if (e == nullptr || e->IsEnd() || e->mate == nullptr || e->IsEmptyTag()) return -1;
+    // Tables and includes are never dropped: their content lies outside the text.
+    if (HasTableContent(e) || IsInclude(e)) return -1;
     const std::string mate = e->GetMateMarker();
     const char* text = Text();
     int p = markerPos + kMarkerLength;
@@ -273,8 +282,10 @@ int CQMEditorDoc::TabsSetting() {
 }
 
 bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string& name) {
-    name = includes_.count(e) != 0 ? includes_.at(e).name : e->GetAttribute("FILE");
-    if (GetPathName().empty() || name.empty()) return false;
+    // An include element read from another tag takes its name as the include tag written for
+    // it reads back; its file, as any include's, lies in the document's folder.
+    name = includes_.count(e) != 0 ? includes_.at(e).name : IncludeFileName(e->GetAttribute("FILE"));
+    if (GetPathName().empty() || !IsBareFileName(name)) return false;
     std::string out;
     const StackEntry* saved = includeEnd_;
     const bool savedXml = IsXmlForm();
@@ -303,8 +314,6 @@ struct CQMEditorDoc::BodyWriter {
     int pos;
     int linePos = lineStart;
     StackEntry* last = nullptr;
-    // Where the body's text begins in `out`, after the head.
-    std::size_t bodyStart = 0;
     // The last thing written was text that did not end its line: blanks that follow it are
     // one token with it when the file is read again, so no line end goes between them.
     bool afterText = false;
@@ -380,11 +389,9 @@ bool CQMEditorDoc::WriteMarker(BodyWriter& w) {
     if (e == nullptr || e->IsEnd()) return WriteEndMarker(w, e);
     w.last = e;
     if (e == Head() && !w.include) {
-        // The XML head takes everything up to the root tag: text before the root goes after it.
-        if (w.xml) w.out.insert(w.bodyStart, XmlRootTag());
-        else w.out += ApplyEntityRule(e->FormatTag(false), e, false);
+        w.out += w.xml ? XmlRootTag() : ApplyEntityRule(e->FormatTag(false), e, false);
         w.pos += kMarkerLength;
-    } else if (e->tagDef->Name() == "INC" || e->tagDef->Name() == "&INC") {
+    } else if (IsInclude(e)) {
         WriteInclude(w, e);
     } else if (const int breaks = DropElement(w, e, wasAfterText); breaks < 0) {
         WriteBeginMarker(w, e);
@@ -411,21 +418,31 @@ void CQMEditorDoc::WriteInclude(BodyWriter& w, const StackEntry* e) {
 }
 
 int CQMEditorDoc::DroppedAt(const BodyWriter& w, const StackEntry* e, int at, int& breaks) const {
-    // Tables and includes are never dropped: their content lies outside the text.
     const bool revision = e->tagDef->Kind(kDefRevisionMark) || (e->state & (kInsideAdd | kInsideDel)) != 0;
-    return HasTableContent(e) ? -1 : DroppedEnd(at, w.strip && !revision, breaks);
+    return DroppedEnd(at, w.strip && !revision, breaks);
+}
+
+int CQMEditorDoc::AfterLeftOut(const BodyWriter& w, int at) const {
+    while (IsMarkerAt(at) && Text()[at] == kBeginKind) {
+        const StackEntry* e = EntryAt(at);
+        if (e == nullptr || e == Head() || (e->IsHidden() && GivesHiddenToken(e))) break;
+        int breaks = 0;
+        const int after = e->IsHidden() ? PastHidden(at, e) : DroppedAt(w, e, at, breaks);
+        if (after < 0 || (breaks > 0 && !w.stripLines)) break;
+        at = after;
+    }
+    return at;
 }
 
 bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, int at) const {
-    while (at >= 0 && IsMarkerAt(at)) {
-        const StackEntry* e = EntryAt(at);
-        if (e == nullptr || e->IsEnd() || (e->IsHidden() && GivesHiddenToken(e))) return false;
-        int breaks = 0;
-        at = e->IsHidden() ? PastHidden(at, e) : DroppedAt(w, e, at, breaks);
-        // A dropped element's line breaks are written in its place unless STRIPLINES is on.
-        if (breaks > 0 && !w.stripLines) return true;
-    }
-    return at >= 0 && at < Length() && Text()[at] == kLineBreak;
+    if (at < 0) return false;
+    at = AfterLeftOut(w, at);
+    if (at >= Length()) return false;
+    if (Text()[at] == kLineBreak) return true;
+    // A dropped element's line breaks are written in its place unless STRIPLINES is on.
+    const StackEntry* e = IsMarkerAt(at) && Text()[at] == kBeginKind ? EntryAt(at) : nullptr;
+    int breaks = 0;
+    return e != nullptr && !e->IsHidden() && !w.stripLines && DroppedAt(w, e, at, breaks) >= 0 && breaks > 0;
 }
 
 int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
@@ -510,7 +527,10 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
 
 bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
     bool rootEnd = false;
-    if (IsMarkerAt(w.pos) && Text()[w.pos] == kEndKind) {
+    // What leaves nothing in the file is passed over: read again, the end tag after it
+    // follows the line break.
+    if (const int next = AfterLeftOut(w, w.pos); IsMarkerAt(next) && Text()[next] == kEndKind) {
+        w.pos = next;
         StackEntry* e = EntryAt(w.pos);
         if (!WriteEndMarker(w, e)) return false;
         rootEnd = e != nullptr && Head() != nullptr && e == Head()->mate;
@@ -523,7 +543,6 @@ bool CQMEditorDoc::WriteLineEnd(BodyWriter& w) {
 int CQMEditorDoc::WriteBody(std::string& out, int headLength, int start) {
     BodyWriter w = TakeWriteOptions(out, start);
     if (headLength == 0) headLength = WriteHead(w);
-    w.bodyStart = out.size();
     std::string token;
     while (w.pos < Length()) {
         const int n = GetNextToken(token, w.pos, static_cast<int>(kTokenMax), false, w.last);

@@ -612,6 +612,12 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             InsertString(length_, end, true, true, nullptr);
             result = 1;
         }
+        // Text before the root goes inside it, where the file written and read again has it:
+        // a head takes everything up to the root tag.
+        if (!IsMarkerAt(0) && RemoveMarkerOf(first) != 0) {
+            InsertString(0, first->GetMarker(), true, true, nullptr);
+            result = 1;
+        }
     } else {
         const std::string root = std::string(tagFile.substr(0, 3));
         std::string begin = "<" + root + ">";

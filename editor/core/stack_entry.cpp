@@ -106,7 +106,7 @@ void StackEntry::ParseAttributes(const char* text) {
         // A tailoring value may hold blanks, so a name after it cannot be told from the
         // value when read back: such a tag keeps only the attributes its tag declares.
         if (tagDef->Kind(kDefTai) && !tagDef->HasAttributeName(name)) continue;
-        attributes_.emplace_back(name.substr(0, 60), v);
+        attributes_.emplace_back(name.substr(0, kMaxAttributeName), v);
     }
 }
 
@@ -363,7 +363,7 @@ bool StackEntry::SetAttribute(std::string_view name, std::string_view value) {
     if (!WithinTagSize(growth)) return false;
     if (owner != nullptr) owner->TouchStructure();
     if (a != nullptr) a->second = value;
-    else attributes_.emplace_back(std::string(name.substr(0, 60)), std::string(value));
+    else attributes_.emplace_back(std::string(name.substr(0, kMaxAttributeName)), std::string(value));
     return true;
 }
 
@@ -375,7 +375,7 @@ bool StackEntry::AddAttributeValue(std::string_view name, std::string_view value
     if (!WithinTagSize(growth)) return false;
     if (hasValue) a->second += "," + std::string(value);
     else if (a != nullptr) a->second = value;
-    else attributes_.emplace_back(std::string(name.substr(0, 60)), std::string(value));
+    else attributes_.emplace_back(std::string(name.substr(0, kMaxAttributeName)), std::string(value));
     return true;
 }
 

@@ -46,6 +46,8 @@ inline bool IsReservedByte(char c) { return c >= 0 && c <= 4; }
 
 // The tag size limit of attributes (string 106 when passed).
 constexpr int kMaxTagSize = 200;
+// The characters of an attribute's name that an entry keeps.
+constexpr std::size_t kMaxAttributeName = 60;
 
 class StackEntry {
 public:

@@ -31,8 +31,8 @@ std::string IncludeTag(const std::string& section) {
     return section.substr(begin, section.find('>', at) + 1 - begin);
 }
 
-class EditorIncludeNameTest : public editor_test::EditorDocumentTest,
-                              public ::testing::WithParamInterface<IncludeNameCase> {
+// A section of the folder ORCHARD opened and saved in place.
+class IncludeFolderTest : public editor_test::EditorDocumentTest {
 protected:
     std::string Host(const std::string& winPath) { return testkit::Sandbox::ReadHost(box.HostOf(winPath)); }
     void Put(const std::string& winPath, const std::string& bytes) {
@@ -47,6 +47,8 @@ protected:
         return text;
     }
 };
+
+class EditorIncludeNameTest : public IncludeFolderTest, public ::testing::WithParamInterface<IncludeNameCase> {};
 
 TEST_P(EditorIncludeNameTest, OpensAgainAsAnIncludeAndSavesTheSameBytes) {
     const IncludeNameCase& c = GetParam();
@@ -92,6 +94,90 @@ TEST_F(EditorIncludeNameTest, AnIncludeThatCannotBeSavedIsReportedAndTheSectionS
     EXPECT_EQ("File Save", box.Ui().Prompts().back().title);
     EXPECT_EQ(static_cast<win::UINT>(win::MB_OK | win::MB_ICONERROR), box.Ui().Prompts().back().type);
     EXPECT_EQ("<&INC FILE=fence.sec>", IncludeTag(Host(kOrchardMain)));
+    EXPECT_EQ(includeText, Host(include));
+}
+
+// An include element read from a tag that is no include tag as written ("<&INC" with two
+// blanks), or whose name an XML file decoded: the name is written as the reader takes it
+// back, so the section and its include file save again to the same bytes.
+struct IncludeElementCase {
+    const char* row;
+    const char* section;  // the section as the folder holds it
+    bool xml;
+    const char* tag;       // the include tag as the saved section holds it
+    const char* fileName;  // the include file the save writes, or empty for none
+};
+
+class EditorIncludeElementTest : public IncludeFolderTest, public ::testing::WithParamInterface<IncludeElementCase> {};
+
+TEST_P(EditorIncludeElementTest, IsWrittenAsItReadsBack) {
+    const IncludeElementCase& c = GetParam();
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain, c.section);
+    frame.options.useXmlFormat = c.xml ? 1 : 0;
+    const std::string include = std::string(kOrchardFolder) + "\\" + c.fileName;
+
+    OpenAndSave();
+    const std::string first = Host(kOrchardMain);
+    const std::string firstInclude = *c.fileName != '\0' ? Host(include) : "";
+    EXPECT_EQ(c.tag, IncludeTag(first));
+    OpenAndSave();
+    EXPECT_EQ(first, Host(kOrchardMain));
+    if (*c.fileName != '\0') {
+        EXPECT_NE(std::string::npos, firstInclude.find("inside")) << firstInclude;
+        EXPECT_EQ(firstInclude, Host(include));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, EditorIncludeElementTest,
+    ::testing::Values(
+        IncludeElementCase{"NameEndingInSlash",
+                           "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><&INC  FILE=fence.sec/ ><TXT>inside</TXT>"
+                           "</&INC></PRT></SEC>",
+                           false, "<&INC FILE=fence.sec>", "fence.sec"},
+        IncludeElementCase{"AngleBracketDecodedFromXml",
+                           "<?xml version=\"1.0\"?><SEC s=\"quillmarkSEC.xsd\"><PRT><TXT>a</TXT>"
+                           "<INC FILE=\"b&lt;/c OW\"/></PRT></SEC>",
+                           false, "<&INC FILE=b&lt;/c OW>", ""}),
+    [](const auto& info) { return std::string(info.param.row); });
+
+// An include element named with a folder part: its file would lie outside the section's
+// folder, where the reader never looks, so the save writes none and says so.
+TEST_F(EditorIncludeNameTest, AnIncludeElementOutsideTheFolderIsNotWritten) {
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain,
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><&INC  FILE=..\\fence.sec><TXT>inside</TXT></&INC>"
+        "</PRT></SEC>");
+    editor::CQMEditorDoc doc;
+    ASSERT_EQ(1, doc.OpenFile(kOrchardMain));
+    box.Ui().AnswerMessage(win::IDOK, "Unable to save include file");
+    EXPECT_EQ(1, doc.SaveFile(kOrchardMain));
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ(
+        "WARNING: Unable to save include file ..\\fence.sec. You will have to open and save this file separately.",
+        box.Ui().Prompts().back().text);
+    EXPECT_EQ("<&INC FILE=..\\fence.sec>", IncludeTag(Host(kOrchardMain)));
+    EXPECT_FALSE(std::filesystem::exists(box.HostOf("C:\\Jobs\\fence.sec")));
+}
+
+// An include file that includes itself is read once: inside it, its own include stays an
+// include with no text, so the section opens and saves again to the same bytes.
+TEST_F(EditorIncludeNameTest, AnIncludeFileIncludingItselfIsReadOnce) {
+    const std::string include = std::string(kOrchardFolder) + "\\fence.sec";
+    const std::string includeText =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>inside</TXT><&INC FILE=fence.sec><&INC FILE=FENCE.SEC></SEC>";
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    Put(kOrchardMain, "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><&INC FILE=fence.sec></PRT></SEC>");
+    Put(include, includeText);
+    frame.options.useXmlFormat = 0;
+
+    const std::string text = OpenAndSave();
+    EXPECT_EQ(text.find("inside"), text.rfind("inside")) << text;
+    EXPECT_EQ(includeText, Host(include));
+    const std::string first = Host(kOrchardMain);
+    OpenAndSave();
+    EXPECT_EQ(first, Host(kOrchardMain));
     EXPECT_EQ(includeText, Host(include));
 }
 
