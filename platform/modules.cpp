@@ -140,12 +140,18 @@ HMODULE BuiltinHandle(const BuiltinModule& b) {
     return Register(r, b.fileName, m);
 }
 
+// A library's file name: one without extension is completed with ".dll".
+std::string CompletedLeaf(std::string leaf) {
+    if (leaf.find('.') == std::string::npos) leaf += ".dll";
+    return leaf;
+}
+
 // The canonical host file a library name stands for, empty when there is none: a bare
-// name lies in the program folder, a name without extension is completed with ".dll".
+// name lies in the program folder.
 fs::path LibraryFile(std::string_view name) {
     auto [folder, leaf] = SplitLeaf(name);
     if (folder.empty()) folder = ProgramFolder() + "\\";
-    if (leaf.find('.') == std::string::npos) leaf += ".dll";
+    leaf = CompletedLeaf(std::move(leaf));
     std::error_code ec;
     fs::path file = ProgramFileHostPath(folder + leaf);
     if (file.empty() || !fs::is_regular_file(file, ec)) return {};
@@ -156,9 +162,7 @@ fs::path LibraryFile(std::string_view name) {
 // and folded; empty for a name with a folder.
 std::string BareNameKey(std::string_view name) {
     auto [folder, leaf] = SplitLeaf(name);
-    if (!folder.empty()) return {};
-    if (leaf.find('.') == std::string::npos) leaf += ".dll";
-    return FoldCase(leaf);
+    return folder.empty() ? FoldCase(CompletedLeaf(std::move(leaf))) : std::string();
 }
 
 // The library loaded under this bare name, its count raised; 0 when none is.

@@ -142,11 +142,15 @@ std::size_t SectionEnd(const Lines& lines, std::size_t header) {
     return i;
 }
 
-// The index past the section's last line that is not blank.
-std::size_t BodyEnd(const Lines& lines, std::size_t header) {
-    std::size_t end = SectionEnd(lines, header);
+// Past the last line before `end` that is not blank, never before the header's next line.
+std::size_t TrimmedEnd(const Lines& lines, std::size_t header, std::size_t end) {
     while (end > header + 1 && lines[end - 1].kind == Line::Kind::Blank) --end;
     return end;
+}
+
+// The index past the section's last line that is not blank.
+std::size_t BodyEnd(const Lines& lines, std::size_t header) {
+    return TrimmedEnd(lines, header, SectionEnd(lines, header));
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -502,11 +506,7 @@ private:
 
         // Past the last line that is not blank: a block's only header is its first line, so
         // only its trailing blank lines are passed over.
-        std::size_t BodyEnd() const {
-            std::size_t end = lines.size();
-            while (end > 1 && lines[end - 1].kind == Line::Kind::Blank) --end;
-            return end;
-        }
+        std::size_t BodyEnd() const { return TrimmedEnd(lines, 0, lines.size()); }
 
         std::size_t FindKey(std::string_view key) {
             if (!indexed) {
