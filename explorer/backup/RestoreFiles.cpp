@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -38,14 +39,23 @@ namespace {
 struct DiskFile {
     std::string name;  // upper case
     bool link = false;
+    bool nameShared = false;  // another entry of the folder has the name but for case
 };
 
-// The files directly in the folder, hidden, system and read-only ones too.
+// The files directly in the folder, hidden, system and read-only ones too. Windows holds no
+// two names in a folder that differ only in case: copied by such a name, a file could be the
+// other entry, a folder or a link, so the name is marked as naming no one file.
 std::vector<DiskFile> FilesOf(const std::string& folder) {
+    const std::vector<win::FolderEntry> entries = win::ListFolder(folder);
+    std::map<std::string, int> uses;
+    for (const win::FolderEntry& entry : entries) ++uses[win::FoldCase(entry.path.substr(folder.size()))];
     std::vector<DiskFile> files;
-    for (const win::FolderEntry& entry : win::ListFolder(folder))
-        if (entry.link || entry.kind == win::EntryKind::File)
-            files.push_back({win::FoldCase(entry.path.substr(folder.size())), entry.link});
+    for (const win::FolderEntry& entry : entries) {
+        if (!entry.link && entry.kind != win::EntryKind::File) continue;
+        std::string name = win::FoldCase(entry.path.substr(folder.size()));
+        const bool shared = uses[name] > 1;
+        files.push_back({std::move(name), entry.link, shared});
+    }
     return files;
 }
 
@@ -68,7 +78,7 @@ bool NamesOneFile(const std::string& name) {
 bool RestoreOneFile(const ProjRec& proj, const std::string& folder, const DiskFile& file, bool overwrite,
                     MergeState& merge, SortCollection& pull, SortCollection& outline) {
     // A link in a backup folder could stand for anything outside it: it is never copied.
-    if (file.link || !NamesOneFile(file.name)) return false;
+    if (file.link || file.nameShared || !NamesOneFile(file.name)) return false;
     const std::string section = Print::FileNameMinusExt(file.name);
     const std::string ext = win::LowerCase(file.name.substr(section.size()));
     if (ext == ".sec" && !overwrite && ExternalPrograms_Quillmark::IsValidSectionName_ZZ(section) != 0) {

@@ -102,6 +102,23 @@ protected:
         EXPECT_EQ(refresh, done);
         return done;
     }
+    // A folder outside the backup holding private bytes, for links to point at.
+    fs::path PrivateFolder() const {
+        const fs::path outside = sandbox_.Root() / "private";
+        testkit::Sandbox::WriteHost(outside / "secret.txt", "private bytes");
+        return outside;
+    }
+    // The folder backup in C:\bk restored as job NEW, as a restore that refused some files
+    // reports it: the original's sections are back, and no private byte.
+    std::map<std::string, std::string> RestoredInPartWithoutPrivateBytes() {
+        sandbox_.Ui().AnswerMessage(win::IDOK, "although some files could not be restored.");
+        EXPECT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
+        EXPECT_TRUE(sandbox_.Ui().Done());
+        const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
+        ExpectSectionsOfTheOriginal(restored);
+        for (const auto& [name, bytes] : restored) EXPECT_NE(bytes, "private bytes") << name;
+        return restored;
+    }
 
     std::map<std::string, std::string> original;
 };
@@ -184,20 +201,27 @@ TEST_F(Restore, ANormalFormatFolderRestoresItsFiles) {
 TEST_F(Restore, ANormalFormatFolderFollowsNoLink) {
     sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
     ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
-    const fs::path outside = sandbox_.Root() / "private";
-    testkit::Sandbox::WriteHost(outside / "secret.txt", "private bytes");
+    const fs::path outside = PrivateFolder();
     fs::create_directory_symlink(outside, Host("C:\\bk\\prntdata\\pdf") / "outside");
     fs::remove_all(Host("C:\\bk\\WordQuill"));
     fs::create_directory_symlink(outside, Host("C:\\bk") / "WordQuill");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file PRNTDATA\\PDF\\OUTSIDE.  Quillmark will attempt");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file WORDQUILL.  Quillmark will attempt");
-    sandbox_.Ui().AnswerMessage(win::IDOK, "although some files could not be restored.");
-    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
-    EXPECT_TRUE(sandbox_.Ui().Done());
-    const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
-    ExpectSectionsOfTheOriginal(restored);
-    for (const auto& [name, bytes] : restored) EXPECT_NE(bytes, "private bytes") << name;
-    EXPECT_EQ(restored.count("PRNTDATA/PDF/A/A.PDF"), 1u);
+    EXPECT_EQ(RestoredInPartWithoutPrivateBytes().count("PRNTDATA/PDF/A/A.PDF"), 1u);
+}
+
+// A file of a Normal Format backup beside a link to a private folder whose name differs from
+// the file's only in case: Windows holds no two such names in one folder, and copied by the
+// name both share the file would be the link, taking in the private files. Both are reported
+// as not restored, and no private byte reaches the job.
+TEST_F(Restore, ANormalFormatFileNamedAsALinkButForCaseIsNotRestored) {
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    fs::create_directory_symlink(PrivateFolder(), Host("C:\\bk") / "OUTSIDE");
+    testkit::Sandbox::WriteHost(Host("C:\\bk") / "outside", "a file named as the link");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file OUTSIDE.  Quillmark will attempt");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file OUTSIDE.  Quillmark will attempt");
+    RestoredInPartWithoutPrivateBytes();
 }
 
 struct ForeignNameRow {
@@ -214,21 +238,11 @@ class ForeignNames : public Restore, public ::testing::WithParamInterface<Foreig
 TEST_P(ForeignNames, AreNotRestoredAndTakeInNothing) {
     sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
     ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
-    const fs::path outside = sandbox_.Root() / "private";
-    testkit::Sandbox::WriteHost(outside / "secret.txt", "private bytes");
-    fs::create_directory_symlink(outside, Host("C:\\bk\\prntdata\\pdf") / "outside");
+    fs::create_directory_symlink(PrivateFolder(), Host("C:\\bk\\prntdata\\pdf") / "outside");
     testkit::Sandbox::WriteHost(Host("C:\\bk") / GetParam().file, "a foreign name");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file PRNTDATA\\PDF\\OUTSIDE.  Quillmark will attempt");
     sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file " + std::string(GetParam().file) + ".  Quillmark");
-    sandbox_.Ui().AnswerMessage(win::IDOK, "although some files could not be restored.");
-    ASSERT_TRUE(Restored(Request("NEW", "ABC_J.QMB", "Normal")));
-    EXPECT_TRUE(sandbox_.Ui().Done());
-    const auto restored = Folded(Tree(Host("C:\\QM\\Jobs\\NEW")));
-    ExpectSectionsOfTheOriginal(restored);
-    for (const auto& [name, bytes] : restored) {
-        EXPECT_NE(bytes, "private bytes") << name;
-        EXPECT_NE(bytes, "a foreign name") << name;
-    }
+    for (const auto& [name, bytes] : RestoredInPartWithoutPrivateBytes()) EXPECT_NE(bytes, "a foreign name") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ForeignNames,
