@@ -317,11 +317,11 @@ std::optional<FolderHit> KeptFolder(const std::string& key) {
 
 // Walks the components from the drive's folder; the part that does not exist keeps the
 // case given. A folder found whole is kept for the next lookups in it.
-FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vector<std::string>& parts) {
+FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vector<std::string_view>& parts) {
     Resolution resolution;
     std::string host = drive.folder.native();
     bool exists = true;
-    for (const std::string& part : parts) {
+    for (const std::string_view part : parts) {
         const std::string name = Cp1252ToUtf8(part);
         if (exists) {
             const Match match = MatchIn(host, std::nullopt, name, false);
@@ -349,10 +349,10 @@ FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vect
     return FolderHit{host, true, StampFrom(st)};
 }
 
-FolderHit ResolveFolder(const Drive& drive, const std::vector<std::string>& parts) {
+FolderHit ResolveFolder(const Drive& drive, const std::vector<std::string_view>& parts) {
     if (parts.empty()) return FolderHit{drive.folder.native(), true, std::nullopt};
     std::string key(1, drive.letter);
-    for (const std::string& part : parts) {
+    for (const std::string_view part : parts) {
         key += '\\';
         for (char c : part) key += FoldChar(c);
     }
@@ -376,7 +376,7 @@ void DropBelow(const fs::path& host) {
 }  // namespace
 
 HostLookup LookUpHost(const Drive& drive, std::string_view fullWinPath) {
-    std::vector<std::string> parts = PathComponents(fullWinPath.substr(2));
+    std::vector<std::string_view> parts = PathComponents(fullWinPath.substr(2));
     if (parts.empty()) return HostLookup{drive.folder, Presence::Unknown, true, std::nullopt};
     const std::string name = Cp1252ToUtf8(parts.back());
     parts.pop_back();

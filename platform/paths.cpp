@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,22 +32,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // Windows drops trailing dots and blanks of a path component ("name." is "name").
-std::string StripTrailing(std::string part) {
+std::string_view StripTrailing(std::string_view part) {
     if (part == "." || part == "..") return part;
-    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
     return part;
 }
 
 // Joins the components of `rest` onto the stack of an absolute path.
 void Resolve(std::vector<std::string>& stack, std::string_view rest) {
-    for (std::string part : PathComponents(rest)) {
+    for (std::string_view part : PathComponents(rest)) {
         part = StripTrailing(part);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!stack.empty()) stack.pop_back();
             continue;
         }
-        stack.push_back(part);
+        stack.emplace_back(part);
     }
 }
 
@@ -141,6 +143,9 @@ const bool kCurrentFolderRegistered = [] {
 }();
 
 std::string HostCurrentFolder() {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) != nullptr) return buffer;
+    if (errno != ERANGE) return {};
     const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
     return cwd ? std::string(cwd.get()) : std::string();
 }
