@@ -413,14 +413,14 @@ void ForgetFolders() {
     cache.resolutions.clear();
 }
 
-std::vector<std::string> ForeignWorkFiles(const fs::path& folder, pid_t self) {
+std::vector<std::string> ForeignWorkFiles(const fs::path& folder, pid_t self, std::optional<FileStamp> known) {
     std::vector<std::string> found;
     const auto collect = [&](const Listing& listing) {
         for (const std::string& name : listing.workFiles)
             if (WorkFileOwner(name) != self) found.push_back(name);
         return Match{};
     };
-    if (ReadCaching()) Consult(folder.native(), std::nullopt, collect, [] { return std::optional<Match>(); });
+    if (ReadCaching()) Consult(folder.native(), known, collect, [] { return std::optional<Match>(); });
     else if (std::optional<Listing> listing = ListFolder(folder.native(), std::nullopt)) collect(*listing);
     return found;
 }
