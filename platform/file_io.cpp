@@ -168,9 +168,9 @@ bool SyncNowOrLater(int fd, const std::string& host) {
 
 // Removes the temporary files that writers killed before their commit left in the folder;
 // those of a live process (another writer at work) stay. True when one was removed.
-bool RemoveLeftovers(const fs::path& folder) {
+bool RemoveLeftovers(const fs::path& folder, std::optional<FileStamp> known) {
     bool removed = false;
-    for (const std::string& name : ForeignWorkFiles(folder, ::getpid())) {
+    for (const std::string& name : ForeignWorkFiles(folder, ::getpid(), known)) {
         const fs::path file = folder / name;
         NameChange change(folder);
         if (!ProcessGone(WorkFileOwner(name)) || ::unlink(file.c_str()) != 0) continue;
@@ -405,7 +405,7 @@ AtomicWriter::AtomicWriter(std::string_view winPath) : target_(FullWindowsPath(w
         return;
     }
     if (keepMode_) mode_ = st.st_mode & 07777;
-    const bool removed = RemoveLeftovers(host.parent_path());
+    const bool removed = RemoveLeftovers(host.parent_path(), found.folderStamp);
     NameChange change(host.parent_path(), removed ? std::nullopt : found.folderStamp);
     const int fd = CreateTemp(host, keepMode_ ? 0600 : 0666, tempHost_);
     if (fd < 0) {

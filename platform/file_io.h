@@ -82,7 +82,8 @@ pid_t WorkFileOwner(std::string_view hostLeaf);
 
 // Removes the temporary files that writers killed before their commit left in the host
 // folder; those of a live process (another writer at work) stay. True when one was removed.
-bool RemoveLeftovers(const std::filesystem::path& folder);
+// `known` is the folder's stamp when a lookup just read it.
+bool RemoveLeftovers(const std::filesystem::path& folder, std::optional<FileStamp> known = std::nullopt);
 
 // Whether a host file name is one of the layer's work files: an AtomicWriter's temporary
 // file or an INI lock file. Folder listings leave them out, as Windows never shows a

@@ -41,7 +41,7 @@ BOOL Fail(DWORD code) {
 BOOL FailErrno() { return Fail(ErrorFromErrno(errno)); }
 
 // A path argument resolved: its full Windows form, its host path, its drive and what the
-// lookup found.
+// lookup found (its host path moved into `host`).
 struct Target {
     std::string win;
     fs::path host;
@@ -61,7 +61,7 @@ std::optional<Target> Resolve(const char* path) {
         return std::nullopt;
     }
     HostLookup found = LookUpHost(*drive, full);
-    fs::path host = found.host;
+    fs::path host = std::move(found.host);
     return Target{std::move(full), std::move(host), drive, std::move(found)};
 }
 

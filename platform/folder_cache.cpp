@@ -1,5 +1,8 @@
 #include "platform/folder_cache.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -33,12 +36,12 @@ struct Listing {
     std::unordered_map<std::string, std::vector<std::string>> byFolded;
     std::vector<std::string> workFiles;  // writers' temporary files, by host name
 
-    void Add(const std::string& entry) {
+    void Add(std::string_view entry) {
         auto& names = byFolded[FoldCase(Utf8ToCp1252(entry))];
         auto at = std::lower_bound(names.begin(), names.end(), entry);
         if (at != names.end() && *at == entry) return;
-        names.insert(at, entry);
-        if (WorkFileOwner(entry) != 0) workFiles.push_back(entry);
+        names.emplace(at, entry);
+        if (WorkFileOwner(entry) != 0) workFiles.emplace_back(entry);
     }
     void Remove(const std::string& entry) {
         auto it = byFolded.find(FoldCase(Utf8ToCp1252(entry)));
@@ -53,7 +56,7 @@ struct Listing {
 // their listings) where a component was matched by its folded name: a new exact name
 // there would change the answer. `run` is the read run that trusts it unchecked.
 struct Resolution {
-    fs::path host;
+    std::string host;
     std::vector<std::pair<std::string, std::uint64_t>> foldedIn;
     std::uint64_t run = 0;
 };
@@ -69,25 +72,25 @@ struct FolderCache {
     std::unordered_map<std::string, Resolution> resolutions;
     std::uint64_t versions = 0;
 
-    Listing* Find(const fs::path& folder) {
-        auto it = listings.find(folder.native());
+    Listing* Find(const std::string& folder) {
+        auto it = listings.find(folder);
         return it == listings.end() ? nullptr : &it->second;
     }
-    std::uint64_t Keep(const fs::path& folder, Listing listing) {
+    std::uint64_t Keep(const std::string& folder, Listing listing) {
         if (listings.size() >= kEntries) {
             listings.clear();
             resolutions.clear();
         }
         listing.version = ++versions;
-        return listings.insert_or_assign(folder.native(), std::move(listing)).first->second.version;
+        return listings.insert_or_assign(folder, std::move(listing)).first->second.version;
     }
     void Changed(Listing& listing) { listing.version = ++versions; }
-    void NoteOwnStamp(const fs::path& folder, const FileStamp& stamp) {
+    void NoteOwnStamp(const std::string& folder, const FileStamp& stamp) {
         if (ownStamps.size() >= kEntries) ownStamps.clear();
-        ownStamps.insert_or_assign(folder.native(), stamp);
+        ownStamps.insert_or_assign(folder, stamp);
     }
-    bool LastChangedHere(const fs::path& folder, const FileStamp& stamp) const {
-        auto it = ownStamps.find(folder.native());
+    bool LastChangedHere(const std::string& folder, const FileStamp& stamp) const {
+        auto it = ownStamps.find(folder);
         return it != ownStamps.end() && it->second == stamp;
     }
     void KeepResolution(const std::string& key, Resolution resolution) {
@@ -106,19 +109,34 @@ const bool kRegistered = [] {
     return true;
 }();
 
-bool Exists(const fs::path& host) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(host, ec));
+// A name in a host folder, as path's "/" appends it: one separator between them.
+std::string HostChild(const std::string& folder, std::string_view name) {
+    std::string child;
+    child.reserve(folder.size() + 1 + name.size());
+    child = folder;
+    if (!child.empty() && child.back() != '/') child += '/';
+    child += name;
+    return child;
 }
 
-// The folder's names; nothing when it cannot be listed (not there, not a folder).
-std::optional<Listing> ListFolder(const fs::path& folder) {
+bool Exists(const std::string& host) {
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0;
+}
+
+bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
+// The folder's names; nothing when it cannot be listed (not there, not a folder). Read
+// entry by entry from the folder itself, as every lookup of a name a listing lacks lists
+// it; `stamp` is the folder's, when the caller has read it.
+std::optional<Listing> ListFolder(const std::string& folder, const std::optional<FileStamp>& stamp) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return std::nullopt;
     Listing listing;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return std::nullopt;
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) listing.Add(it->path().filename().string());
-    listing.programFolder = IsProgramHostFolder(folder);
+    while (const dirent* entry = ::readdir(dir))
+        if (!IsDotName(entry->d_name)) listing.Add(entry->d_name);
+    ::closedir(dir);
+    listing.programFolder = IsProgramHostFolder(folder, stamp);
     return listing;
 }
 
@@ -166,9 +184,9 @@ Match NoFolder() {
 }
 
 // Without the caches: the exact name, else the folder listed.
-Match Uncached(const fs::path& folder, const std::string& name, bool leaf) {
-    if (Exists(folder / name)) return Match{name, Presence::Present};
-    std::optional<Listing> listing = ListFolder(folder);
+Match Uncached(const std::string& folder, const std::string& name, bool leaf) {
+    if (Exists(HostChild(folder, name))) return Match{name, Presence::Present};
+    std::optional<Listing> listing = ListFolder(folder, std::nullopt);
     return listing ? Answer(*listing, name, leaf) : NoFolder();
 }
 
@@ -178,7 +196,7 @@ bool Current(const Listing& listing, const FileStamp& stamp, std::uint64_t chang
 
 // The kept listing of a folder that the read run in force has checked, or whose stamp
 // shows it current (then checked by the run); null when there is none. Called locked.
-Listing* TrustedListing(FolderCache& cache, const fs::path& folder, const std::optional<FileStamp>& stamp,
+Listing* TrustedListing(FolderCache& cache, const std::string& folder, const std::optional<FileStamp>& stamp,
                         std::uint64_t changes, std::uint64_t run) {
     Listing* listing = cache.Find(folder);
     if (listing == nullptr) return nullptr;
@@ -192,7 +210,7 @@ Listing* TrustedListing(FolderCache& cache, const fs::path& folder, const std::o
 // held while it was read and is settled, or is the layer's own, or a read run trusts it.
 // `onDisk` may answer first where no kept listing does. `use` reads the listing, locked.
 template <class Use, class OnDisk>
-Match Consult(const fs::path& folder, std::optional<FileStamp> known, Use use, OnDisk onDisk) {
+Match Consult(const std::string& folder, std::optional<FileStamp> known, Use use, OnDisk onDisk) {
     const std::uint64_t run = CurrentReadRun();
     auto& cache = TheCache();
     if (run != 0) {
@@ -214,7 +232,7 @@ Match Consult(const fs::path& folder, std::optional<FileStamp> known, Use use, O
         found->stamp = stamp;
         return *found;
     }
-    std::optional<Listing> listed = ListFolder(folder);
+    std::optional<Listing> listed = ListFolder(folder, stamp);
     if (!listed) return NoFolder();
     Listing& listing = *listed;
     listing.stamp = *stamp;
@@ -234,13 +252,13 @@ Match Consult(const fs::path& folder, std::optional<FileStamp> known, Use use, O
 // One name in one host folder. Without a trusted listing the exact name is tried on the
 // disk first, except for a leaf within a read run: there the folder is listed, since a run
 // looks up many names in the folders it works in.
-Match MatchIn(const fs::path& folder, std::optional<FileStamp> known, const std::string& name, bool leaf) {
+Match MatchIn(const std::string& folder, std::optional<FileStamp> known, const std::string& name, bool leaf) {
     if (!ReadCaching()) return Uncached(folder, name, leaf);
     const bool diskFirst = CurrentReadRun() == 0 || !leaf;
     return Consult(
         folder, known, [&](const Listing& listing) { return Answer(listing, name, leaf); },
         [&]() -> std::optional<Match> {
-            if (diskFirst && Exists(folder / name)) return Match{name, Presence::Present};
+            if (diskFirst && Exists(HostChild(folder, name))) return Match{name, Presence::Present};
             return std::nullopt;
         });
 }
@@ -261,7 +279,7 @@ bool FoldedMatchesHold(const Resolution& resolution, std::uint64_t run) {
 }
 
 struct FolderHit {
-    fs::path host;
+    std::string host;
     bool exists = false;
     std::optional<FileStamp> stamp;
 };
@@ -299,22 +317,22 @@ std::optional<FolderHit> KeptFolder(const std::string& key) {
 
 // Walks the components from the drive's folder; the part that does not exist keeps the
 // case given. A folder found whole is kept for the next lookups in it.
-FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vector<std::string>& parts) {
+FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vector<std::string_view>& parts) {
     Resolution resolution;
-    fs::path host = drive.folder;
+    std::string host = drive.folder.native();
     bool exists = true;
-    for (const std::string& part : parts) {
+    for (const std::string_view part : parts) {
         const std::string name = Cp1252ToUtf8(part);
         if (exists) {
             const Match match = MatchIn(host, std::nullopt, name, false);
             if (match.entry) {
-                if (match.folded) resolution.foldedIn.emplace_back(host.native(), match.version);
-                host /= *match.entry;
+                if (match.folded) resolution.foldedIn.emplace_back(host, match.version);
+                host = HostChild(host, *match.entry);
                 continue;
             }
             exists = false;
         }
-        host /= name;
+        host = HostChild(host, name);
     }
     if (!exists) return FolderHit{host, false, std::nullopt};
     struct stat st {};
@@ -331,10 +349,10 @@ FolderHit WalkFolder(const Drive& drive, const std::string& key, const std::vect
     return FolderHit{host, true, StampFrom(st)};
 }
 
-FolderHit ResolveFolder(const Drive& drive, const std::vector<std::string>& parts) {
-    if (parts.empty()) return FolderHit{drive.folder, true, std::nullopt};
+FolderHit ResolveFolder(const Drive& drive, const std::vector<std::string_view>& parts) {
+    if (parts.empty()) return FolderHit{drive.folder.native(), true, std::nullopt};
     std::string key(1, drive.letter);
-    for (const std::string& part : parts) {
+    for (const std::string_view part : parts) {
         key += '\\';
         for (char c : part) key += FoldChar(c);
     }
@@ -352,20 +370,20 @@ void DropBelow(const fs::path& host) {
     auto& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     std::erase_if(cache.listings, [&](const auto& kept) { return below(kept.first); });
-    std::erase_if(cache.resolutions, [&](const auto& kept) { return below(kept.second.host.native()); });
+    std::erase_if(cache.resolutions, [&](const auto& kept) { return below(kept.second.host); });
 }
 
 }  // namespace
 
 HostLookup LookUpHost(const Drive& drive, std::string_view fullWinPath) {
-    std::vector<std::string> parts = PathComponents(fullWinPath.substr(2));
+    std::vector<std::string_view> parts = PathComponents(fullWinPath.substr(2));
     if (parts.empty()) return HostLookup{drive.folder, Presence::Unknown, true, std::nullopt};
     const std::string name = Cp1252ToUtf8(parts.back());
     parts.pop_back();
     const FolderHit folder = ResolveFolder(drive, parts);
-    if (!folder.exists) return HostLookup{folder.host / name, Presence::Missing, false, std::nullopt};
+    if (!folder.exists) return HostLookup{HostChild(folder.host, name), Presence::Missing, false, std::nullopt};
     const Match match = MatchIn(folder.host, folder.stamp, name, true);
-    return HostLookup{folder.host / match.entry.value_or(name), match.presence, !match.noFolder, match.stamp};
+    return HostLookup{HostChild(folder.host, match.entry.value_or(name)), match.presence, !match.noFolder, match.stamp};
 }
 
 std::optional<std::vector<std::string>> FolderNames(const fs::path& folder) {
@@ -377,8 +395,8 @@ std::optional<std::vector<std::string>> FolderNames(const fs::path& folder) {
     };
     Match match;
     if (ReadCaching()) {
-        match = Consult(folder, std::nullopt, collect, [] { return std::optional<Match>(); });
-    } else if (std::optional<Listing> listing = ListFolder(folder)) {
+        match = Consult(folder.native(), std::nullopt, collect, [] { return std::optional<Match>(); });
+    } else if (std::optional<Listing> listing = ListFolder(folder.native(), std::nullopt)) {
         collect(*listing);
     } else {
         match = NoFolder();
@@ -395,15 +413,15 @@ void ForgetFolders() {
     cache.resolutions.clear();
 }
 
-std::vector<std::string> ForeignWorkFiles(const fs::path& folder, pid_t self) {
+std::vector<std::string> ForeignWorkFiles(const fs::path& folder, pid_t self, std::optional<FileStamp> known) {
     std::vector<std::string> found;
     const auto collect = [&](const Listing& listing) {
         for (const std::string& name : listing.workFiles)
             if (WorkFileOwner(name) != self) found.push_back(name);
         return Match{};
     };
-    if (ReadCaching()) Consult(folder, std::nullopt, collect, [] { return std::optional<Match>(); });
-    else if (std::optional<Listing> listing = ListFolder(folder)) collect(*listing);
+    if (ReadCaching()) Consult(folder.native(), known, collect, [] { return std::optional<Match>(); });
+    else if (std::optional<Listing> listing = ListFolder(folder.native(), std::nullopt)) collect(*listing);
     return found;
 }
 
@@ -425,7 +443,7 @@ void PlaceNameChange(const fs::path& folder, std::optional<FileStamp>& before, s
     if (run == 0) now = StampOf(folder);
     auto& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    if (now) cache.NoteOwnStamp(folder, *now);
+    if (now) cache.NoteOwnStamp(folder.native(), *now);
     auto it = cache.listings.find(folder.native());
     if (it == cache.listings.end()) return;
     Listing& listing = it->second;
@@ -475,8 +493,8 @@ void NameChange::FolderMade(const fs::path& host) {
     }
     auto& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    if (run_ == 0) cache.NoteOwnStamp(host, empty.stamp);
-    cache.Keep(host, std::move(empty));
+    if (run_ == 0) cache.NoteOwnStamp(host.native(), empty.stamp);
+    cache.Keep(host.native(), std::move(empty));
 }
 
 }  // namespace win

@@ -41,7 +41,9 @@ std::optional<std::vector<std::string>> FolderNames(const std::filesystem::path&
 // next lookups list the folders again.
 void ForgetFolders();
 
-// The temporary files of other processes' writers in a host folder, from its listing.
-std::vector<std::string> ForeignWorkFiles(const std::filesystem::path& folder, pid_t self);
+// The temporary files of other processes' writers in a host folder, from its listing;
+// `known` is the folder's stamp when a lookup just read it.
+std::vector<std::string> ForeignWorkFiles(const std::filesystem::path& folder, pid_t self,
+                                          std::optional<FileStamp> known = std::nullopt);
 
 }  // namespace win

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,22 +32,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // Windows drops trailing dots and blanks of a path component ("name." is "name").
-std::string StripTrailing(std::string part) {
+std::string_view StripTrailing(std::string_view part) {
     if (part == "." || part == "..") return part;
-    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
     return part;
 }
 
 // Joins the components of `rest` onto the stack of an absolute path.
 void Resolve(std::vector<std::string>& stack, std::string_view rest) {
-    for (std::string part : PathComponents(rest)) {
+    for (std::string_view part : PathComponents(rest)) {
         part = StripTrailing(part);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!stack.empty()) stack.pop_back();
             continue;
         }
-        stack.push_back(part);
+        stack.emplace_back(part);
     }
 }
 
@@ -76,11 +78,6 @@ bool IsNormalFullPath(std::string_view p) {
     return true;
 }
 
-std::string CurrentWindowsDirectory() {
-    std::error_code ec;
-    return WindowsPath(fs::current_path(ec));
-}
-
 // The program folder, its identity on the host and its Windows path, found once.
 struct ProgramFolderState {
     std::mutex mutex;
@@ -106,6 +103,67 @@ const bool kProgramFolderRegistered = [] {
     });
     return true;
 }();
+
+// The program folder's identity on the host, read once (again while it cannot be read).
+std::optional<FileStamp> ProgramFolderIdentity() {
+    auto& s = TheProgramFolder();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.identity) return s.identity;
+    }
+    const std::optional<FileStamp> identity = StampOf(ProgramHostFolder());
+    std::lock_guard lock(s.mutex);
+    s.identity = identity;
+    return identity;
+}
+
+// The current folder's Windows path, kept with the host path it was made of: a relative
+// path is taken against it at every lookup, and making it looks at each of its folders.
+// The host path of the current folder holds no links, so the same host path always reads
+// as the same Windows path under one drive map.
+struct CurrentFolder {
+    std::mutex mutex;
+    std::string host;
+    std::string windows;
+};
+
+CurrentFolder& TheCurrentFolder() {
+    static CurrentFolder s;
+    return s;
+}
+
+const bool kCurrentFolderRegistered = [] {
+    RegisterStateReset([] {
+        auto& s = TheCurrentFolder();
+        std::lock_guard lock(s.mutex);
+        s.host.clear();
+        s.windows.clear();
+    });
+    return true;
+}();
+
+std::string HostCurrentFolder() {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) != nullptr) return buffer;
+    if (errno != ERANGE) return {};
+    const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    return cwd ? std::string(cwd.get()) : std::string();
+}
+
+std::string CurrentWindowsDirectory() {
+    const std::string host = HostCurrentFolder();
+    if (host.empty()) return {};
+    auto& s = TheCurrentFolder();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.host == host) return s.windows;
+    }
+    std::string windows = WindowsPath(host);
+    std::lock_guard lock(s.mutex);
+    s.host = host;
+    s.windows = windows;
+    return windows;
+}
 
 fs::path ExecutableHostFile() {
     std::error_code ec;
@@ -206,19 +264,15 @@ std::string WindowsPath(const fs::path& host) {
     return Join(drive->letter, stack);
 }
 
-// The program folder by its path, else by its identity on the host (a link to it).
-bool IsProgramHostFolder(const fs::path& hostFolder) {
-    const fs::path program = ProgramHostFolder();
-    if (hostFolder.lexically_normal() == program) return true;
-    std::optional<FileStamp> identity;
-    {
-        auto& s = TheProgramFolder();
-        std::lock_guard lock(s.mutex);
-        if (!s.identity) s.identity = StampOf(program);
-        identity = s.identity;
-    }
-    const std::optional<FileStamp> folder = StampOf(hostFolder);
-    return identity && folder && identity->SameFile(*folder);
+bool IsProgramHostFolder(const fs::path& hostFolder) { return IsProgramHostFolder(hostFolder.native(), std::nullopt); }
+
+// The program folder by its identity on the host (it or a link to it); a folder that is not
+// there (or a program folder that is not) by its path.
+bool IsProgramHostFolder(const std::string& hostFolder, std::optional<FileStamp> known) {
+    const std::optional<FileStamp> identity = ProgramFolderIdentity();
+    const std::optional<FileStamp> folder = known ? known : StampOf(hostFolder);
+    if (identity && folder) return identity->SameFile(*folder);
+    return fs::path(hostFolder).lexically_normal() == ProgramHostFolder();
 }
 
 fs::path ProgramHostFolder() {

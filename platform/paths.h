@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/read_cache.h"
 #include "platform/win_types.h"
 
 namespace win {
@@ -41,6 +42,10 @@ std::string WindowsLeafName(const std::filesystem::path& hostFolder, const std::
 // Whether a host folder is the program folder, where host names read as Windows names
 // differently (see WindowsLeafName).
 bool IsProgramHostFolder(const std::filesystem::path& hostFolder);
+
+// The same for a folder whose stamp the caller has just read (`known`; read here when
+// not given).
+bool IsProgramHostFolder(const std::string& hostFolder, std::optional<FileStamp> known);
 
 // The host folder of the program (the folder of the running executable, or
 // $QM_PROGRAM_DIR when set, as tests set it).

@@ -32,7 +32,9 @@ FileStamp StampFrom(const struct stat& st) {
                      static_cast<std::uint64_t>(st.st_size), changed};
 }
 
-std::optional<FileStamp> StampOf(const std::filesystem::path& host) {
+std::optional<FileStamp> StampOf(const std::filesystem::path& host) { return StampOf(host.native()); }
+
+std::optional<FileStamp> StampOf(const std::string& host) {
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0) return std::nullopt;
     return StampFrom(st);

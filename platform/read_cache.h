@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace win {
 
@@ -26,6 +27,7 @@ FileStamp StampFrom(const struct stat& st);
 
 // The stamp of a host file or folder, nothing when it cannot be had.
 std::optional<FileStamp> StampOf(const std::filesystem::path& host);
+std::optional<FileStamp> StampOf(const std::string& host);
 
 // Whether a stamp may be trusted to show the next change: its change time lies far enough
 // in the past that a later change within the same clock tick cannot leave it unchanged.

@@ -15,12 +15,13 @@ inline std::string_view TrimChars(std::string_view text, std::string_view set) {
     return text.substr(first, text.find_last_not_of(set) - first + 1);
 }
 
-// The components of a Windows path between its backslashes, empty ones left out.
-inline std::vector<std::string> PathComponents(std::string_view path) {
-    std::vector<std::string> parts;
+// The components of a Windows path between its backslashes, empty ones left out, as views
+// into the path.
+inline std::vector<std::string_view> PathComponents(std::string_view path) {
+    std::vector<std::string_view> parts;
     for (std::size_t start = 0; start < path.size();) {
         const std::size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        if (end > start) parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
     return parts;

@@ -242,6 +242,24 @@ TEST_F(Paths, AMapWithAnEmptyFolderForCRemovesTheDriveAndMakesNothing) {
     EXPECT_FALSE(fs::exists(scratch / "WINDOWS"));
 }
 
+// The current folder's Windows path is kept with its host path: a new current folder, set
+// outside the layer too, and a new drive map are both seen at the next relative path.
+TEST_F(Paths, ARelativePathFollowsTheCurrentFolderAndTheDriveMap) {
+    const fs::path cwd = fs::current_path();
+    fs::create_directories(box.DriveFolder('C') / "Jobs");
+    fs::create_directories(box.DriveFolder('C') / "Other");
+    ASSERT_TRUE(win::SetCurrentDirectory("C:\\Jobs"));
+    const std::string first = win::FullWindowsPath("x.sec");
+    fs::current_path(box.DriveFolder('C') / "Other");
+    const std::string moved = win::FullWindowsPath("x.sec");
+    box.AddDrive('J', {}, box.DriveFolder('C') / "Other");
+    const std::string remapped = win::FullWindowsPath("x.sec");
+    fs::current_path(cwd);
+    EXPECT_EQ("C:\\Jobs\\x.sec", first);
+    EXPECT_EQ("C:\\Other\\x.sec", moved);
+    EXPECT_EQ("J:\\x.sec", remapped);
+}
+
 TEST_F(Paths, TheLongestDriveFolderWins) {
     fs::path d = box.AddDrive('D', {});
     EXPECT_EQ("D:\\a", win::WindowsPath(d / "a"));
@@ -356,6 +374,15 @@ TEST_F(Paths, ProgramFilesAreExeAndDllNames) {
     EXPECT_EQ(prog / "libQmPlatform.so", win::HostPath(folder + "\\QmPlatform.dll"));
     EXPECT_EQ(prog / "libQmPlatform.so", win::HostPath(folder + "\\qmplatform.DLL"));
     EXPECT_EQ(folder + "\\QmPlatform.dll", win::WindowsPath(prog / "libQmPlatform.so"));
+}
+
+// A link to the program folder is the program folder by its identity, listed or not.
+TEST_F(Paths, ProgramFilesAreExeAndDllNamesThroughALinkToTheProgramFolder) {
+    const fs::path link = box.DriveFolder('C') / "Program";
+    fs::create_directory_symlink(win::ProgramHostFolder(), link);
+    EXPECT_EQ(link / "libQmPlatform.so", win::HostPath("C:\\Program\\QmPlatform.dll"));
+    EXPECT_EQ(link / "libQmPlatform.so", win::HostPath("C:\\program\\qmplatform.DLL"));
+    EXPECT_EQ("C:\\Program\\QmPlatform.dll", win::WindowsPath(link / "libQmPlatform.so"));
 }
 
 TEST_F(Paths, ModuleFileNameOfTheProgram) {
