@@ -180,8 +180,6 @@ char DriveLetterOf(std::string_view winPath) {
 
 namespace {
 
-bool IsDotName(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
-
 // The bytes of the regular files below an open folder, which it closes: a link to a file
 // counts as that file, a link to a folder is not entered. Every write to a drive with a
 // capacity asks, so the walk makes no path objects, only a stat per entry.

@@ -124,8 +124,6 @@ bool Exists(const std::string& host) {
     return ::lstat(host.c_str(), &st) == 0;
 }
 
-bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
-
 // The folder's names; nothing when it cannot be listed (not there, not a folder). Read
 // entry by entry from the folder itself, as every lookup of a name a listing lacks lists
 // it; `stamp` is the folder's, when the caller has read it.

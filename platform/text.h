@@ -36,6 +36,9 @@ inline std::string ParentFolder(std::string_view path) {
     return std::string(path.substr(0, slash <= 2 ? 3 : slash));
 }
 
+// "." and "..", which a host folder listing gives beside its entries.
+inline bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
 inline bool EndsWithBackslash(std::string_view text) { return !text.empty() && text.back() == '\\'; }
 
 // The folder with one backslash at its end; an empty text stays empty.
