@@ -3,7 +3,9 @@
 // grid taking it over with its rows made the same height, its columns the same width and
 // its reserved lines following the rows. A refused file leaves the table as it was; a table
 // taken stays within what the file's size allows, and its block written reads back as the
-// same table. One section stays open for the run; each input starts from its first table.
+// same table. One section stays open for the run; each input starts from its first table,
+// and the grid goes back to it when the input is done, so that what an input allocates it
+// also frees.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -84,9 +86,44 @@ struct World {
     StandInView view;
     QMCugGrid* grid = nullptr;
     tables::TableGrid table;  // the first table, as each input starts from it
+    std::string tableCells;   // its Cells
     int elementStart = 0;
     int elementEnd = 0;
 };
+
+// The reserved lines the text holds after the table's begin tag.
+int ReservedRun(const World& w) {
+    const std::string_view text = w.doc.View();
+    const std::size_t from = static_cast<std::size_t>(w.elementStart + editor::kMarkerLength);
+    const std::size_t end = text.find_first_not_of(editor::kTableLine, from);
+    return static_cast<int>((end == std::string_view::npos ? text.size() : end) - from);
+}
+
+// The grid back at the first table, its reserved lines and its place in the text.
+void Restart(World& w) {
+    w.grid->SetReservedLineCount(kReservedLines);
+    w.grid->Grid() = w.table;
+    w.grid->Grid().SetHost(w.grid);
+    w.grid->SetLayout(&w.view, 10, 10 + kReservedLines - 1, w.elementStart, w.elementEnd);
+    if (ReservedRun(w) != kReservedLines) qmfuzz::Finding("set-up", "the reserved lines are not restored");
+    w.answers->lastTitle.clear();
+}
+
+// True when the cell lies under another's join, which shows its text.
+bool Covered(const tables::TableGrid& grid, int col, int row) {
+    int startCol = col, startRow = row;
+    return grid.GetJoinStartCell(col, row, startCol, startRow) == tables::kGridSuccess &&
+           (startCol != col || startRow != row);
+}
+
+// The size and the cells' texts; a cell under another's join shows none.
+std::string Cells(const tables::TableGrid& grid) {
+    std::string out = std::to_string(grid.GetNumberCols()) + "x" + std::to_string(grid.GetNumberRows());
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        for (int col = 0; col < grid.GetNumberCols(); ++col)
+            out += "|" + (Covered(grid, col, row) ? std::string("^") : grid.QuickGetText(col, row));
+    return out;
+}
 
 QMCugGrid* FirstGrid(editor::CQMEditorDoc& doc) {
     for (const editor::StackEntry* e = doc.Head(); e != nullptr; e = e->next)
@@ -111,40 +148,11 @@ World& TheWorld() {
         w->elementStart = run - editor::kMarkerLength;
         w->elementEnd = run + kReservedLines + editor::kMarkerLength;
         w->table = w->grid->Grid();
+        w->tableCells = Cells(w->table);
+        Restart(*w);
         return w;
     }();
     return world;
-}
-
-// The reserved lines the text holds after the table's begin tag.
-int ReservedRun(const World& w) {
-    const std::string_view text = w.doc.View();
-    const std::size_t from = static_cast<std::size_t>(w.elementStart + editor::kMarkerLength);
-    const std::size_t end = text.find_first_not_of(editor::kTableLine, from);
-    return static_cast<int>((end == std::string_view::npos ? text.size() : end) - from);
-}
-
-// The grid back at the first table, its reserved lines and its place in the text.
-void Restart(World& w) {
-    w.grid->SetReservedLineCount(kReservedLines);
-    w.grid->Grid() = w.table;
-    w.grid->Grid().SetHost(w.grid);
-    w.grid->SetLayout(&w.view, 10, 10 + kReservedLines - 1, w.elementStart, w.elementEnd);
-    if (ReservedRun(w) != kReservedLines) qmfuzz::Finding("set-up", "the reserved lines are not restored");
-    w.answers->lastTitle.clear();
-}
-
-// The size and the cells' texts; a cell under another's join shows none.
-std::string Cells(const tables::TableGrid& grid) {
-    std::string out = std::to_string(grid.GetNumberCols()) + "x" + std::to_string(grid.GetNumberRows());
-    for (int row = 0; row < grid.GetNumberRows(); ++row)
-        for (int col = 0; col < grid.GetNumberCols(); ++col) {
-            int startCol = col, startRow = row;
-            const bool covered = grid.GetJoinStartCell(col, row, startCol, startRow) == tables::kGridSuccess &&
-                                 (startCol != col || startRow != row);
-            out += "|" + (covered ? std::string("^") : grid.QuickGetText(col, row));
-        }
-    return out;
 }
 
 // The grid's block written and read into a grid of the same default sizes gives the same
@@ -155,6 +163,24 @@ std::string Shape(const tables::TableGrid& grid) {
     for (int row = 0; row < grid.GetNumberRows(); ++row) out += " r" + std::to_string(grid.GetRowHeight(row));
     for (int col = 0; col < grid.GetNumberCols(); ++col) out += " c" + std::to_string(grid.GetColWidth(col));
     return out;
+}
+
+// The two grids' Shapes are the same, compared cell by cell without being written out.
+bool SameShape(const tables::TableGrid& a, const tables::TableGrid& b) {
+    const int rows = a.GetNumberRows();
+    const int cols = a.GetNumberCols();
+    if (rows != b.GetNumberRows() || cols != b.GetNumberCols()) return false;
+    for (int row = 0; row < rows; ++row)
+        if (a.GetRowHeight(row) != b.GetRowHeight(row)) return false;
+    for (int col = 0; col < cols; ++col)
+        if (a.GetColWidth(col) != b.GetColWidth(col)) return false;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            const bool covered = Covered(a, col, row);
+            if (covered != Covered(b, col, row) || (!covered && a.QuickGetText(col, row) != b.QuickGetText(col, row)))
+                return false;
+        }
+    return true;
 }
 
 void CheckBlock(tables::TableGrid& grid) {
@@ -174,7 +200,7 @@ void CheckBlock(tables::TableGrid& grid) {
             qmfuzz::Finding("a table without cells reads back with cells", Shape(again));
         return;
     }
-    if (Shape(again) != Shape(grid))
+    if (!SameShape(again, grid))
         qmfuzz::Finding("an imported table's block reads back otherwise", Shape(grid) + "\n----\n" + Shape(again));
 }
 
@@ -186,25 +212,32 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    World& w = TheWorld();
-    Restart(w);
-    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "in.xml",
-                      std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::string before = Cells(w.grid->Grid());
+namespace {
+
+// The import of the bytes into the first table, and what the table then holds checked.
+void ImportAndCheck(World& w, std::string_view bytes) {
+    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "in.xml", bytes);
     w.grid->OnMenuCommand(0, 0, 1, kImportCommand);
     tables::TableGrid& grid = w.grid->Grid();
     if (w.answers->lastTitle == "Unable to Load Excel File") {
-        if (Cells(grid) != before) qmfuzz::Finding("a refused file changed the table", Cells(grid));
-        return 0;
+        if (Cells(grid) != w.tableCells) qmfuzz::Finding("a refused file changed the table", Cells(grid));
+        return;
     }
     const long long rows = grid.GetNumberRows();
     const long long cols = grid.GetNumberCols();
     if (grid.GetNumberSheets() != 1) qmfuzz::Finding("an import left more than one sheet", Cells(grid));
-    if (rows + cols > kBaseUnits + kUnitsPerByte * static_cast<long long>(size))
+    if (rows + cols > kBaseUnits + kUnitsPerByte * static_cast<long long>(bytes.size()))
         qmfuzz::Finding("a table larger than its file allows", std::to_string(cols) + "x" + std::to_string(rows));
     if (ReservedRun(w) != w.grid->ReservedLines())
         qmfuzz::Finding("the text's reserved lines are not the grid's", std::to_string(w.grid->ReservedLines()));
     if (rows * cols <= kMaxWrittenCells) CheckBlock(grid);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    World& w = TheWorld();
+    ImportAndCheck(w, std::string_view(reinterpret_cast<const char*>(data), size));
+    Restart(w);
     return 0;
 }

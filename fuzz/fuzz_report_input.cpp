@@ -1,5 +1,6 @@
-// A validated report's input of any bytes, written as both the web page and the workbook:
-// the page always parses as XML.
+// A validated report's input of any bytes, written as the web page: the page always parses
+// as XML. (The workbook of the same report, and the run writing both, are the workbook
+// target's.)
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include "fuzz/report_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!qmfuzz::WriteReportFiles(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+    if (!qmfuzz::WriteReportFiles(std::string_view(reinterpret_cast<const char*>(data), size),
+                                  qmfuzz::ReportOutputs::Page))
+        return 0;
     const std::string page = qmfuzz::ReadHost(qmfuzz::ReportFolder() / "out.htm");
     if (page.empty()) return 0;
     pugi::xml_document doc;

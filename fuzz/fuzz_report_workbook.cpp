@@ -1,5 +1,6 @@
-// A validated report's input of any bytes, written as the workbook: the archive opens, and
-// every member it holds, the parts and their relationships, parses as XML.
+// A validated report's input of any bytes, written as the web page and the workbook: the
+// archive opens, and every member it holds, the parts and their relationships, parses as
+// XML.
 #include <zip.h>
 
 #include <pugixml.hpp>
@@ -28,7 +29,7 @@ bool ReadMember(zip_t* archive, zip_uint64_t index, std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    if (!qmfuzz::WriteReportFiles(input)) return 0;
+    if (!qmfuzz::WriteReportFiles(input, qmfuzz::ReportOutputs::PageAndWorkbook)) return 0;
     // An input without lines writes no file.
     const std::string workbook = qmfuzz::ReadHost(qmfuzz::ReportFolder() / "out.xlsx");
     if (workbook.empty()) return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The report run the report targets share: any bytes as a validated report's input, with
 // four fields (a key, a sub-key, a text kept as text and a looked-up one), headings and a
-// lookup, written as the web page C:\r\out.htm and the workbook C:\r\out.xlsx, which stay
-// empty when the input has no lines.
+// lookup, written as the web page C:\r\out.htm and, for a target that asks for it, the
+// workbook C:\r\out.xlsx; they stay empty when the input has no lines.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,15 +16,19 @@ namespace qmfuzz {
 // The folder of the run's files.
 inline fs::path ReportFolder() { return DriveC() / "r"; }
 
+// The files a target's reports write; a target always asks for the same.
+enum class ReportOutputs { Page, PageAndWorkbook };
+
 // The report's writer, defined and validated once for the run (the input file is there by
 // then); each input is a new report of the same definition.
-inline Reports::clsWebExcel& ReportWriter() {
+inline Reports::clsWebExcel& ReportWriter(ReportOutputs outputs) {
     static Reports::clsWebExcel w;
-    static const bool ready = [] {
+    static const bool ready = [outputs] {
         // The run's files are small: no write totals the drive's bytes first.
         DropDriveCapacity();
         Reports::WebExcel_Specs s = w.GetWebExcel_Specs();
-        s.HTM_CreateFile = s.XLS_CreateFile = true;
+        s.HTM_CreateFile = true;
+        s.XLS_CreateFile = outputs == ReportOutputs::PageAndWorkbook;
         s.InputFileName = "C:\\r\\in.txt";
         s.HTM_FileName = "C:\\r\\out.htm";
         s.XLS_FileName = "C:\\r\\out.xlsx";
@@ -51,11 +55,12 @@ inline Reports::clsWebExcel& ReportWriter() {
 // True when the run ended well; a file it wrote is not empty. The input is written and the
 // outputs emptied in place, so the folder's listing stays as it was and the platform's
 // lookups keep it; the folder holds nothing else, as the run leaves no file of its own.
-inline bool WriteReportFiles(std::string_view input) {
+inline bool WriteReportFiles(std::string_view input, ReportOutputs outputs) {
     const fs::path folder = ReportFolder();
     WriteHost(folder / "in.txt", input);
-    for (const char* output : {"out.htm", "out.xlsx"}) WriteHost(folder / output, "");
-    return ReportWriter().CreateTheFiles(0);
+    WriteHost(folder / "out.htm", "");
+    if (outputs == ReportOutputs::PageAndWorkbook) WriteHost(folder / "out.xlsx", "");
+    return ReportWriter(outputs).CreateTheFiles(0);
 }
 
 }  // namespace qmfuzz

@@ -130,8 +130,9 @@ public:
     void ShowColumnHeaders();
     void ImportExcelXml();
     void ExportExcelXml();
-    // 0 usable, 1 held by another program, -1 not a spreadsheet file.
-    static int PrescanSpreadsheetFile(const std::string& path);
+    // 0 usable, 1 held by another program, -1 not a spreadsheet file. The file's bytes go to
+    // `bytes`, when given, as they were read for the scan.
+    static int PrescanSpreadsheetFile(const std::string& path, std::string* bytes = nullptr);
     int TopHeadingHeight() const { return topHeadingHeight_; }
 
     // Search in the cells (grid_search.cpp). The highlight is a range of one cell's stored

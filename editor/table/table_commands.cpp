@@ -44,6 +44,29 @@ bool LockedBySuite(const std::string& path) {
     return win::GetFileAttributes(lock.c_str()) != win::INVALID_FILE_ATTRIBUTES;
 }
 
+// 0 when the text gives a row count above 0 where a spreadsheet file gives it, else -1.
+int ScanRowCount(std::string_view text) {
+    static constexpr std::string_view kCount = "ss:ExpandedRowCount";
+    for (std::size_t line = 0; line < text.size();) {
+        std::size_t end = text.find('\n', line);
+        if (end == std::string_view::npos) end = text.size();
+        // A line is read at most 300 characters at a time.
+        for (std::size_t piece = line; piece < end; piece += kPrescanLine) {
+            const std::string_view part = text.substr(piece, std::min(kPrescanLine, end - piece));
+            const std::size_t at = part.find(kCount);
+            if (at == std::string_view::npos) continue;
+            const std::size_t quote = part.find("=\"", at + kCount.size());
+            if (quote == std::string_view::npos || quote + 2 >= part.size() ||
+                !std::isdigit(static_cast<unsigned char>(part[quote + 2]))) {
+                continue;
+            }
+            return std::atoi(std::string(part.substr(quote + 2)).c_str()) > 0 ? 0 : -1;
+        }
+        line = end + 1;
+    }
+    return -1;
+}
+
 // A range of whole cells inside the grid, its ends in order.
 bool RangeInside(const tables::TableGrid& grid, int firstColumn, int lastColumn, int firstRow, int lastRow) {
     return firstColumn >= 0 && firstRow >= 0 && lastColumn >= firstColumn && lastRow >= firstRow &&
@@ -570,7 +593,7 @@ void QMCugGrid::ShowColumnHeaders() {
     SetPainting(true);
 }
 
-int QMCugGrid::PrescanSpreadsheetFile(const std::string& path) {
+int QMCugGrid::PrescanSpreadsheetFile(const std::string& path, std::string* bytes) {
     if (path.empty()) return -1;
     const win::HANDLE file =
         win::CreateFile(path.c_str(), win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, 0);
@@ -579,27 +602,11 @@ int QMCugGrid::PrescanSpreadsheetFile(const std::string& path) {
         return 1;
     }
     win::CloseHandle(file);
-    const std::optional<std::string> text = win::ReadFileBytes(path);
+    std::optional<std::string> text = win::ReadFileBytes(path);
     if (!text) return -1;
-    static constexpr std::string_view kCount = "ss:ExpandedRowCount";
-    for (std::size_t line = 0; line < text->size();) {
-        std::size_t end = text->find('\n', line);
-        if (end == std::string::npos) end = text->size();
-        // A line is read at most 300 characters at a time.
-        for (std::size_t piece = line; piece < end; piece += kPrescanLine) {
-            const std::string_view part = std::string_view(*text).substr(piece, std::min(kPrescanLine, end - piece));
-            const std::size_t at = part.find(kCount);
-            if (at == std::string_view::npos) continue;
-            const std::size_t quote = part.find("=\"", at + kCount.size());
-            if (quote == std::string_view::npos || quote + 2 >= part.size() ||
-                !std::isdigit(static_cast<unsigned char>(part[quote + 2]))) {
-                continue;
-            }
-            return std::atoi(std::string(part.substr(quote + 2)).c_str()) > 0 ? 0 : -1;
-        }
-        line = end + 1;
-    }
-    return -1;
+    const int scan = ScanRowCount(*text);
+    if (bytes != nullptr) *bytes = std::move(*text);
+    return scan;
 }
 
 void QMCugGrid::EmptyTable(tables::TableGrid& grid) {
@@ -627,15 +634,17 @@ void QMCugGrid::ImportExcelXml() {
     const std::optional<ui::FileChoice> choice = ui::AskOpenFile(request);
     if (!choice || choice->paths.empty()) return;
     const std::string& path = choice->paths.front();
-    const int prescan = PrescanSpreadsheetFile(path);
-    // The file is read into a scratch table; the grid keeps its table unless it was read.
+    std::string bytes;
+    const int prescan = PrescanSpreadsheetFile(path, &bytes);
+    // The bytes the prescan read are read into a scratch table; the grid keeps its table
+    // unless they were read.
     tables::TableGrid scratch = grid_;
     bool read = false;
     if (prescan == 0) {
         EmptyTable(scratch);
         tables::QMCXMLParser reader;
         reader.SetGrid(&scratch, this);
-        read = reader.LoadSpreadsheet(path);
+        read = reader.LoadSpreadsheetBytes(bytes);
     }
     if (!read) {
         const char* format = prescan == 1

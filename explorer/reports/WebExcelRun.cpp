@@ -142,8 +142,10 @@ bool clsWebExcel::CreateTheFiles(win::HWND owner) {
         ui::ShowMessage(kNotReady, "Quillmark", win::MB_OK);
         return false;
     }
-    // Each call writes the report anew: nothing of an earlier call's rows carries over.
+    // Each call writes the report anew: nothing of an earlier call's rows carries over, and
+    // the write's state (its workbook and page) goes when the call ends.
     run_ = std::make_unique<Writing>();
+    bookFailed_ = false;
     bool done = false;
     try {
         done = Run(owner);
@@ -153,11 +155,12 @@ bool clsWebExcel::CreateTheFiles(win::HWND owner) {
     } catch (const std::exception& error) {
         ui::ShowMessage(std::string("ERROR: 5 - ") + error.what(), "Quillmark", win::MB_OK);
     }
-    CloseProgress();
+    bookFailed_ = run_->bookFailed;
+    run_.reset();
     return done;
 }
 
-bool clsWebExcel::OnlyTheWorkbookFailed() const { return run_ && run_->bookFailed; }
+bool clsWebExcel::OnlyTheWorkbookFailed() const { return bookFailed_; }
 
 bool clsWebExcel::Run(win::HWND owner) {
     std::optional<std::string> bytes = win::ReadFileBytes(def_->specs.InputFileName);
@@ -274,10 +277,6 @@ void clsWebExcel::Finalize_HTM_and_XLS_Processing() {
     if (w.progress) w.progress->Bar2Maximum(w.book->FinishSteps());
     w.book->Format(static_cast<std::int16_t>(w.lineCount + def_->firstDataRow - 1), advance);
     if (!w.book->Save(advance)) w.cancelled = w.bookFailed = true;
-}
-
-void clsWebExcel::CloseProgress() {
-    if (run_) run_->progress.reset();
 }
 
 }  // namespace Reports

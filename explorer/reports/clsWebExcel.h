@@ -85,10 +85,10 @@ private:
     void CheckForChangeInKeyFields(bool lastRow);
     void WriteOutRowData();
     void Finalize_HTM_and_XLS_Processing();
-    void CloseProgress();
 
     std::unique_ptr<Definition> def_;
-    std::unique_ptr<Writing> run_;
+    std::unique_ptr<Writing> run_;  // while CreateTheFiles runs
+    bool bookFailed_ = false;       // of the last CreateTheFiles
 };
 
 // The definition as the outputs read it: settings, tables (indexed from 1; entry 0 unused)

@@ -148,6 +148,11 @@ TEST_P(EditorSpreadsheetPrescan, TellsUsableHeldAndOtherFiles) {
     testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\in.xml"), GetParam().text);
     if (GetParam().lock) testkit::Sandbox::WriteHost(box.HostOf("C:\\Jobs\\.~lock.in.xml#"), "x");
     EXPECT_EQ(GetParam().expected, QMCugGrid::PrescanSpreadsheetFile("C:\\Jobs\\in.xml"));
+    // The bytes scanned are handed on, so an import reads the file once; a held file is
+    // not read.
+    std::string bytes;
+    EXPECT_EQ(GetParam().expected, QMCugGrid::PrescanSpreadsheetFile("C:\\Jobs\\in.xml", &bytes));
+    EXPECT_EQ(GetParam().lock ? "" : GetParam().text, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorSpreadsheetPrescan,

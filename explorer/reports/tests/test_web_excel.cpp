@@ -1,8 +1,12 @@
 // The report writer's definitions, validation, input splitting, row colouring and web page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "explorer/reports/clsWebExcel.h"
 #include "explorer/reports/tests/report_fixture.h"
@@ -366,6 +370,12 @@ TEST_F(ReportTest, TooManyFieldsOkGoesOnCancelEnds) {
     ASSERT_TRUE(cancel.IsEverythingReadyToGo());
     EXPECT_FALSE(cancel.CreateTheFiles(0));
     EXPECT_FALSE(Exists("C:\\R\\cancel.htm"));
+    // The cancelled page's work file goes when the run ends, though its writer lives on.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Host("C:\\R")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"in.txt", "out.htm"}), names);
 }
 
 }  // namespace
