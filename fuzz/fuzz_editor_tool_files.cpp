@@ -87,6 +87,21 @@ const Engine& TheEngine() {
     return engine;
 }
 
+// The host files of the inputs, named once for the run.
+const fs::path& TailorFile() {
+    static const fs::path file = qmfuzz::DriveC() / "fuzz" / "tailor.tag";
+    return file;
+}
+
+const fs::path& LexiconFile(std::size_t i) {
+    static const std::vector<fs::path> files = [] {
+        std::vector<fs::path> paths;
+        for (const char* name : kLexicons) paths.push_back(qmfuzz::DriveC() / "lex" / name);
+        return paths;
+    }();
+    return files[i];
+}
+
 std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -100,7 +115,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 void KnownNames(const std::string& bytes) {
-    const fs::path file = qmfuzz::DriveC() / "fuzz" / "tailor.tag";
+    const fs::path& file = TailorFile();
     qmfuzz::WriteHost(file, bytes);
     editor::CQMEditorDoc doc;
     std::string chosen;
@@ -169,17 +184,17 @@ void Lexicons(std::uint8_t pick, const std::string& bytes) {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < std::size(kLexicons); ++i) {
         files.push_back(i == fuzzed ? bytes : kOtherLexicons[i]);
-        qmfuzz::WriteHost(qmfuzz::DriveC() / "lex" / kLexicons[i], files.back());
+        qmfuzz::WriteHost(LexiconFile(i), files.back());
     }
     const ssce::Lexicon all = ReadAll(files);
     CheckAccepted(engine, OpenSession(engine), all);
-    const fs::path addFile = qmfuzz::DriveC() / "lex" / kLexicons[0];
     const std::string& before = files[0];
     char block[ssce::kMaxWordLength + 1] = {};
     std::snprintf(block, sizeof block, "%s", kAdded);
     if (engine.dialog(0, block, static_cast<int32_t>(std::strlen(kAdded)), sizeof block, 0) < 0)
         qmfuzz::Finding("word not added", before);
-    if (qmfuzz::ReadHost(addFile) != ssce::WithWordAdded(before, kAdded)) qmfuzz::Finding("lexicon rewritten", before);
+    if (qmfuzz::ReadHost(LexiconFile(0)) != ssce::WithWordAdded(before, kAdded))
+        qmfuzz::Finding("lexicon rewritten", before);
     ssce::Lexicon after = all;
     after.words.insert(kAdded);
     CheckAccepted(engine, OpenSession(engine), after);

@@ -604,6 +604,16 @@ UINT ProfileReader::GetInt(const char* app, const char* key, int def) const {
     return text.empty() ? static_cast<UINT>(def) : LeadingNumber(text);
 }
 
+DWORD ProfileReader::GetSection(const char* app, char* buf, DWORD size) const {
+    if (buf == nullptr || size == 0) return 0;
+    if (app == nullptr) return CopyList({}, buf, size);
+    const ParsedProfile::Section* section = parsed_->Find(app);
+    std::string list;
+    if (section != nullptr)
+        for (const auto& [name, value] : section->entries) AddToList(list, name + "=" + value);
+    return CopyList(list, buf, size);
+}
+
 DWORD GetPrivateProfileString(const char* app, const char* key, const char* def, char* buf, DWORD size,
                               const char* file) {
     if (buf == nullptr || size == 0) return 0;
@@ -621,13 +631,7 @@ DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file) {
 
 DWORD GetPrivateProfileSection(const char* app, char* buf, DWORD size, const char* file) {
     if (buf == nullptr || size == 0) return 0;
-    if (app == nullptr) return CopyList({}, buf, size);
-    const Parsed parsed = ReadProfile(ProfilePath(file));
-    const ParsedProfile::Section* section = parsed->Find(app);
-    std::string list;
-    if (section != nullptr)
-        for (const auto& [name, value] : section->entries) AddToList(list, name + "=" + value);
-    return CopyList(list, buf, size);
+    return ProfileReader(file).GetSection(app, buf, size);
 }
 
 BOOL WritePrivateProfileString(const char* app, const char* key, const char* value, const char* file) {

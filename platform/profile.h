@@ -40,6 +40,8 @@ public:
     std::string Value(const char* app, const char* key, const char* def, DWORD size) const;
     // GetPrivateProfileInt on the file as read.
     UINT GetInt(const char* app, const char* key, int def) const;
+    // GetPrivateProfileSection on the file as read.
+    DWORD GetSection(const char* app, char* buf, DWORD size) const;
     // Whether both readers hold one read of the file: kept by the parsed-file cache, so the
     // file was unchanged between them.
     bool SameRead(const ProfileReader& other) const { return parsed_ == other.parsed_; }

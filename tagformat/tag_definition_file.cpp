@@ -62,6 +62,12 @@ std::vector<std::string> TagDefinitionFile::TagNames(int size) const {
     return names;
 }
 
+bool TagDefinitionFile::HasEntries(const char* section) const {
+    // Room for the shortest entry, "=": a list that does not fit still fills the buffer.
+    char first[3] = {};
+    return reader_.GetSection(section, first, sizeof first) > 0;
+}
+
 std::string TagDefinitionFile::Value(const char* section, std::string_view tag, int size) const {
     return Key(section, std::string(tag).c_str(), "", size);
 }
@@ -131,11 +137,13 @@ const Entries& AllDefaultEntries(int base) {
 
 }  // namespace
 
-void WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
+bool WriteDefaultTags(const std::string& path, int base, const char* onlyTag, bool reset) {
     if (reset)
         for (const char* section : kDetailSections) win::WritePrivateProfileSection(section, nullptr, path.c_str());
-    if (onlyTag != nullptr) win::WritePrivateProfileEntries(DefaultEntries(base, onlyTag), path.c_str());
-    else win::WritePrivateProfileEntries(AllDefaultEntries(base), path.c_str());
+    const win::BOOL written = onlyTag != nullptr
+                                  ? win::WritePrivateProfileEntries(DefaultEntries(base, onlyTag), path.c_str())
+                                  : win::WritePrivateProfileEntries(AllDefaultEntries(base), path.c_str());
+    return written != win::FALSE;
 }
 
 }  // namespace tagformat

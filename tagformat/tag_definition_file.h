@@ -48,6 +48,8 @@ class TagDefinitionFile {
 public:
     explicit TagDefinitionFile(const std::string& path);
     std::vector<std::string> TagNames(int size) const;
+    // Whether the section holds an entry, one without a name (which ends a key list) too.
+    bool HasEntries(const char* section) const;
     std::string Value(const char* section, std::string_view tag, int size) const;
     std::string Key(const char* section, const char* key, const char* fallback, int size) const;
     TagValues Values(std::string_view tag, const TagReadSizes& sizes) const;
@@ -81,7 +83,7 @@ int ReadTabBlanks(const std::string& path, int fallback);
 // the file in one rewrite: per tag its CODES value, its RULES, then MARGINS, FONTS, COLORS,
 // ATTRIBUTES and ENTITIES, each only when not empty. `onlyTag` writes that tag alone, its
 // keys of the other sections deleted first; `reset` deletes those sections before anything
-// is written.
-void WriteDefaultTags(const std::string& path, int base, const char* onlyTag = nullptr, bool reset = false);
+// is written. False when the file could not be written.
+bool WriteDefaultTags(const std::string& path, int base, const char* onlyTag = nullptr, bool reset = false);
 
 }  // namespace tagformat

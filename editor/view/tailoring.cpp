@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "editor/core/main_frame_values.h"
@@ -73,31 +74,47 @@ std::string TailorFilePath() {
     return path + kTailorFile;
 }
 
-std::vector<std::string> ReadTailorFile(const std::string& path) {
+namespace {
+
+// The names of the file's bytes, as ReadTailorFile takes them.
+std::vector<std::string> TailorNames(std::string_view bytes) {
     std::vector<std::string> names;
-    std::FILE* file = win::OpenFile(path, "a+");
-    if (file == nullptr) return names;
-    std::rewind(file);
-    std::string line;
-    for (int c = std::fgetc(file);; c = std::fgetc(file)) {
-        if (c == EOF || c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            line.resize(std::min(line.size(), kTailorLineLimit));
-            if (!IsRefusedOptionName(line)) names.push_back(line);
-            line.clear();
-            if (c == EOF) break;
-        } else {
-            line += static_cast<char>(c);
-        }
+    std::size_t from = 0;
+    while (from <= bytes.size()) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = line.substr(0, kTailorLineLimit);
+        if (!IsRefusedOptionName(line)) names.emplace_back(line);
     }
-    std::fclose(file);
     return names;
 }
 
+// The file's bytes, opened for appending and reading so that a missing one is created
+// empty; nothing when it cannot be opened.
+std::optional<std::string> OpenTailorFile(const std::string& path) {
+    std::FILE* file = win::OpenFile(path, "a+");
+    if (file == nullptr) return std::nullopt;
+    std::rewind(file);
+    std::string bytes;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+    std::fclose(file);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTailorFile(const std::string& path) {
+    return TailorNames(OpenTailorFile(path).value_or(std::string()));
+}
+
 bool RewriteTailorFile(const std::string& path, const std::vector<std::string>& names) {
-    const std::vector<std::string> listed = ReadTailorFile(path);
-    const std::optional<std::string> old = win::ReadFileBytes(path);
+    const std::optional<std::string> old = OpenTailorFile(path);
     if (!old) return false;
+    const std::vector<std::string> listed = TailorNames(*old);
     std::set<std::string> all(listed.begin(), listed.end());
     for (const std::string& name : names)
         if (!IsRefusedOptionName(name)) all.insert(name);

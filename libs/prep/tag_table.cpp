@@ -4,7 +4,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "libs/prep/shared/bounded_copy.h"
 #include "libs/prep/shared/ini_path.h"
@@ -29,6 +28,43 @@ int32_t MatchName(const char* name) {
     return 0;
 }
 
+// The first kMaxTags keys of CODES by their first four characters, with their CODES values.
+TagTable TableOf(const tagformat::TagDefinitionFile& file) {
+    TagTable table;
+    table.count = 0;
+    for (const std::string& key : file.TagNames(kTagListSize)) {
+        if (table.count == kMaxTags) break;
+        char* name = table.names[table.count];
+        BoundedCopy(name, key.c_str(), kTagNameSize);
+        const std::string value = file.Value("CODES", name, kTagDefinitionSize);
+        BoundedCopy(table.definitions[table.count], value.c_str(), kTagDefinitionSize);
+        ++table.count;
+    }
+    return table;
+}
+
+// The table of a file whose CODES held no entry until the built-in definitions were written
+// into it: its CODES then holds those alone, so every such file reads the same table, and it
+// is read once per process.
+TagTable WrittenDefaultsTable(const std::string& path) {
+    static std::mutex reading;
+    static std::optional<TagTable> read;
+    std::lock_guard lock(reading);
+    if (!read) read = TableOf(tagformat::TagDefinitionFile(path));
+    return *read;
+}
+
+// The table of the file, the built-in definitions written into it first when CODES lists
+// no keys.
+TagTable ReadTable(const std::string& path) {
+    const tagformat::TagDefinitionFile file(path);
+    TagTable table = TableOf(file);
+    if (table.count > 0) return table;
+    const bool bare = !file.HasEntries("CODES");
+    if (tagformat::WriteDefaultTags(path, kSectionDefaults) && bare) return WrittenDefaultsTable(path);
+    return TableOf(tagformat::TagDefinitionFile(path));
+}
+
 // Loaded once, by the first thread that asks; the others wait for it under the lock.
 void EnsureLoaded() {
     static std::mutex loading;
@@ -49,25 +85,12 @@ int32_t LoadTagTable(char (*names)[kTagNameSize], char (*definitions)[kTagDefini
     if (names == nullptr) return 0;
     char resolved[kPathSize] = {};
     ResolveIniPath(resolved, sizeof resolved, "section.ini");
-    const std::string path = resolved;
-    std::optional<tagformat::TagDefinitionFile> read(path);
-    std::vector<std::string> keys = read->TagNames(kTagListSize);
-    if (keys.empty()) {
-        tagformat::WriteDefaultTags(path, kSectionDefaults);
-        read.emplace(path);
-        keys = read->TagNames(kTagListSize);
+    const TagTable table = ReadTable(resolved);
+    for (int32_t i = 0; i < table.count; ++i) {
+        std::memcpy(names[i], table.names[i], kTagNameSize);
+        if (definitions != nullptr) std::memcpy(definitions[i], table.definitions[i], kTagDefinitionSize);
     }
-    int32_t count = 0;
-    for (const std::string& key : keys) {
-        if (count == kMaxTags) break;
-        BoundedCopy(names[count], key.c_str(), kTagNameSize);
-        if (definitions != nullptr) {
-            const std::string value = read->Value("CODES", names[count], kTagDefinitionSize);
-            BoundedCopy(definitions[count], value.c_str(), kTagDefinitionSize);
-        }
-        ++count;
-    }
-    return count;
+    return table.count;
 }
 
 int32_t TagNumber(const char* text) {

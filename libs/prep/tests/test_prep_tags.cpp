@@ -9,6 +9,7 @@
 #include "libs/prep/prep_settings.h"
 #include "libs/prep/shared/ini_path.h"
 #include "platform/profile.h"
+#include "platform/state.h"
 #include "testkit/golden.h"
 #include "testkit/library.h"
 #include "testkit/sandbox.h"
@@ -72,6 +73,48 @@ TEST_F(PrepTags, ATagFileThatCannotBeWrittenLeavesEveryTagUnknown) {
     char all[100] = "x";
     EXPECT_EQ(0, QM_BIND(lib_, GetAllTokens)(all, sizeof all));
     EXPECT_EQ(std::string(), all);
+}
+
+// A tag file whose CODES holds no key: the defaults are written into it and the table is theirs.
+struct BareFileCase {
+    const char* name;
+    const char* bytes;
+};
+
+class PrepBareTagFile : public PrepTags, public ::testing::WithParamInterface<BareFileCase> {};
+
+TEST_P(PrepBareTagFile, TheDefaultsAreWrittenAndTheTableIsTheirs) {
+    Put(SectionIni(), GetParam().bytes);
+    char all[400] = {};
+    EXPECT_EQ(56, QM_BIND(lib_, GetAllTokens)(all, sizeof all));
+    EXPECT_EQ(0u, std::string(all).find("<ADD><&AST><AST><ATT><CHG>"));
+    EXPECT_EQ(56, QM_BIND(lib_, IsToken)("<URL HREF=\"x\">"));
+    EXPECT_EQ(0, QM_BIND(lib_, IsNonEmptyToken)("<PGE>"));
+    EXPECT_EQ(0, QM_BIND(lib_, IsToken)("<ZED>"));
+    char value[100] = {};
+    win::GetPrivateProfileString("CODES", "CHG", "", value, sizeof value, SectionIni().c_str());
+    EXPECT_EQ(std::string("Change Notice,TRANSPARENT"), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrepBareTagFile,
+    ::testing::Values(BareFileCase{"OtherSectionsOnly", "[FONTS]\r\nTXT=Arial,9\r\n"},
+                      BareFileCase{"CodesOfCommentsAndOtherLines", "[CODES]\r\n; none yet\r\nnot an entry\r\n"},
+                      BareFileCase{"RepeatedCodesNotRead", "[CODES]\r\n\r\n[codes]\r\nZED=Zed\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A nameless key ends the key list, which stays empty though the defaults are written after
+// it, whatever table a bare file read before.
+TEST_F(PrepTags, ATagListEndedByANamelessKeyStaysEmptyWithTheDefaultsWritten) {
+    ASSERT_EQ(1, QM_BIND(lib_, IsToken)("<ADD>"));
+    win::ResetModuleState();
+    Put(SectionIni(), "[CODES]\r\n=x\r\n");
+    EXPECT_EQ(0, QM_BIND(lib_, IsToken)("<ADD>"));
+    char all[100] = "x";
+    EXPECT_EQ(0, QM_BIND(lib_, GetAllTokens)(all, sizeof all));
+    char value[100] = {};
+    win::GetPrivateProfileString("CODES", "ADD", "", value, sizeof value, SectionIni().c_str());
+    EXPECT_NE(std::string(), value);
 }
 
 struct TokenCase {
