@@ -249,16 +249,23 @@ std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size)
 void ForEachEntry(
     const std::string& folder,
     const std::function<void(const std::string& path, std::string_view name, const struct stat& st)>& visit) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "/" + entry->d_name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) visit(path, name, st);
+    // The entries are read into a buffer on the stack and looked at beside the open folder:
+    // opendir takes a large buffer from the heap for every folder, much of the walks' cost.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    alignas(dirent64) char buffer[4096];
+    for (ssize_t got; (got = ::getdents64(dir, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                visit(folder + "/" + entry->d_name, name, st);
+        }
     }
-    ::closedir(dir);
+    ::close(dir);
 }
 
 std::string UpToNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
