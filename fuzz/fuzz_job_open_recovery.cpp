@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (adding) files.emplace_back("j/ADDSECS.PND", addRecord);
     if (setMarker) files.emplace_back(fs::path("j/pulldata") / FileIO::kJobFileSetMarker, setRecord);
     qmfuzz::HoldOnly(drive, files);
-    const auto before = Outside(drive, job);
+    // What lies outside the job is laid out the same for every input.
+    static const auto before = Outside(drive, job);
 
     const ProjRec proj{.Name = "J", .PType = 1, .path = "C:\\j"};
     FileIO::FinishJobFileSet(proj);

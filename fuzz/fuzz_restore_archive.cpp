@@ -1,6 +1,7 @@
-// Archives of any bytes restored over a scratch job, once overwriting it and once merged
-// into it: nothing lands outside the job's folder, nothing of the restore stays beside it,
-// and the job is unchanged unless the restore reports success.
+// Archives of any bytes restored over a scratch job, overwriting it or merged into it as the
+// first byte picks, the rest being the archive: nothing lands outside the job's folder,
+// nothing of the restore stays beside it, and the job is unchanged unless the restore
+// reports success.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -106,19 +107,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fs::path archive = qmfuzz::DriveC() / "bk" / "ABC_J.zip";
     static const fs::path trash = qmfuzz::Root() / "data" / "Trash";
-    qmfuzz::WriteHost(archive, std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto input = qmfuzz::SplitPick(data, size);
+    if (!input) return 0;
+    const bool overwrite = (input->pick & 1) != 0;
+    qmfuzz::WriteHost(archive, input->rest);
     // The job is laid out again only after a restore that changed it: one that reports a
     // failure has been checked to leave it as it was.
     static bool jobAsLaidOut = false;
-    for (bool overwrite : {true, false}) {
-        if (!jobAsLaidOut) MakeJob();
-        const std::int16_t result = qmfuzz::RestoreJobAbc("ABC_J.zip", "Zip", overwrite);
-        CheckDrive();
-        jobAsLaidOut = result == Backup::kNotRestored;
-        if (jobAsLaidOut && JobNow() != kJobFiles)
-            qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
-    }
-    // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
-    qmfuzz::EmptyFolder(trash);
+    if (!jobAsLaidOut) MakeJob();
+    const std::int16_t result = qmfuzz::RestoreJobAbc("ABC_J.zip", "Zip", overwrite);
+    CheckDrive();
+    jobAsLaidOut = result == Backup::kNotRestored;
+    if (jobAsLaidOut && JobNow() != kJobFiles)
+        qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
+    // The old job went to the Trash; it is emptied so that the run does not fill the disk.
+    if (!jobAsLaidOut) qmfuzz::EmptyFolder(trash);
     return 0;
 }

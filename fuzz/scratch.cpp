@@ -155,25 +155,36 @@ void EmptyFolder(const fs::path& folder) {
     fs::create_directories(folder, ec);
 }
 
+namespace {
+
+// The entries below the host folder that are neither kept nor folders holding kept ones, and
+// every link: a link goes even where a folder is kept, so that the files below are written
+// into a folder of the root, never through a link out of it.
+void CollectOthers(const std::string& folder, const std::set<std::string>& kept, std::vector<std::string>& others) {
+    ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
+        if (S_ISLNK(st.st_mode) || !kept.contains(path)) others.push_back(path);
+        else if (S_ISDIR(st.st_mode)) CollectOthers(path, kept, others);
+    });
+}
+
+}  // namespace
+
 void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std::string_view>>& files) {
-    std::set<fs::path> kept;
-    for (const auto& [name, bytes] : files)
-        for (fs::path part = folder / name; part != folder && kept.insert(part).second;) part = part.parent_path();
+    // Host paths as texts: the set is looked up for every entry of every input.
+    const std::string root = folder.native();
+    std::set<std::string> kept;
+    for (const auto& [name, bytes] : files) {
+        std::string part = (folder / name).native();
+        while (part.size() > root.size() && kept.insert(part).second) part.resize(part.rfind('/'));
+    }
+    std::vector<std::string> others;
+    CollectOthers(root, kept, others);
     std::error_code ec;
-    std::vector<fs::path> others;
-    // A link goes even where a folder is kept: the files below are written into a folder
-    // of the root, never through a link out of it.
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (std::error_code linkEc; !kept.contains(it->path()) || it->is_symlink(linkEc)) {
-            others.push_back(it->path());
-            it.disable_recursion_pending();
-        }
-    for (const fs::path& other : others) fs::remove_all(other, ec);
+    for (const std::string& other : others) fs::remove_all(other, ec);
     for (const auto& [name, bytes] : files) {
         const fs::path path = folder / name;
         // A file a run turned into a folder is made again.
-        if (const fs::file_status was = fs::symlink_status(path, ec); fs::exists(was) && !fs::is_regular_file(was))
-            fs::remove_all(path, ec);
+        if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) fs::remove_all(path, ec);
         WriteHost(path, bytes);
     }
 }
@@ -249,16 +260,23 @@ std::optional<PickedInput> SplitPick(const std::uint8_t* data, std::size_t size)
 void ForEachEntry(
     const std::string& folder,
     const std::function<void(const std::string& path, std::string_view name, const struct stat& st)>& visit) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "/" + entry->d_name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) visit(path, name, st);
+    // The entries are read into a buffer on the stack and looked at beside the open folder:
+    // opendir takes a large buffer from the heap for every folder, much of the walks' cost.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    alignas(dirent64) char buffer[4096];
+    for (ssize_t got; (got = ::getdents64(dir, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                visit(folder + "/" + entry->d_name, name, st);
+        }
     }
-    ::closedir(dir);
+    ::close(dir);
 }
 
 std::string UpToNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }

@@ -34,11 +34,10 @@ bool PutInPlace(const std::string& folder, const std::string& name) {
     return win::MoveFileEx(staged.c_str(), target.c_str(), 0) != 0;
 }
 
+// A staged name that is missing, or that names a folder, the delete refuses: it needs no
+// look beforehand.
 void DeleteStaged(const std::string& folder) {
-    for (const char* name : kSetNames) {
-        const std::string staged = folder + StagedName(name);
-        if (Lib::ExistsFile(staged)) win::DeleteFile(staged.c_str());
-    }
+    for (const char* name : kSetNames) win::DeleteFile((folder + StagedName(name)).c_str());
 }
 
 std::string MarkerText(const std::vector<std::string>& names) {
