@@ -126,6 +126,9 @@ public:
     // line feeds, which a reader drops, are left out too, and no-break spaces, which a
     // reader decodes as blanks, are blanks.
     int InsertPairedString(int position, std::string_view text, bool insert, bool notify);
+    // InsertString for the document's own text put back changed (its letters' case): a text
+    // that reads as a tag stays text, as it was before the change.
+    int InsertPlainString(int position, std::string_view text, bool insert, bool notify);
     std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
     int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);
     // Whether deleting the range changes only text: no marker in it, neither end in deleted text.
@@ -354,7 +357,10 @@ private:
         std::size_t block = 0;
         bool kept = true;
     };
-    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, bool byPerson);
+    // Which tags of an inserted text become elements: all known ones, only those whose partner
+    // is in the text too, or none.
+    enum class TextTags { kAll, kPaired, kNone };
+    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, TextTags tagsIn);
     std::vector<InsertedTag> SplitAtKnownTags(std::string_view& rest);
     void LeaveOutUnpairedTags(std::vector<InsertedTag>& tags);
     const TagDef* DefinitionOfTag(std::string_view tag, bool& end);
