@@ -301,9 +301,10 @@ private:
     // The offset after the elements from `at` on that leave nothing in the file: hidden ones
     // (but for a note or header), and those dropped with no line break written for them.
     int AfterLeftOut(const BodyWriter& w, int at) const;
-    // Whether a line break follows `at` once the hidden elements and those the strip rule
-    // drops are left out, as the file read again has it.
-    bool BreakAfterLeftOut(const BodyWriter& w, int at) const;
+    // Whether the piece written before `at` ends with a line break once the hidden elements
+    // and those the strip rule drops are left out: read again, the word goes on past them,
+    // and it takes its blanks and the line break after it into its token.
+    bool BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) const;
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
     void WriteBeginMarker(BodyWriter& w, const StackEntry* e);

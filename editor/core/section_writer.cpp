@@ -434,11 +434,20 @@ int CQMEditorDoc::AfterLeftOut(const BodyWriter& w, int at) const {
     return at;
 }
 
-bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, int at) const {
+bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) const {
     if (at < 0) return false;
+    // The token read again: the piece and the text after it, what leaves nothing passed over.
+    std::string token(piece);
     at = AfterLeftOut(w, at);
-    if (at >= Length()) return false;
-    if (Text()[at] == kLineBreak) return true;
+    while (at < Length() && token.size() < kTokenMax && !IsMarkerByte(Text()[at])) {
+        token += Text()[at];
+        at = AfterLeftOut(w, at + 1);
+    }
+    std::size_t end = FindWordBreak(token, InReference(w.last));
+    if (end == std::string::npos) end = token.size();
+    while (end < token.size() && token[end] == ' ') ++end;
+    if (end < token.size()) return token[end] == kLineBreak;
+    if (token.size() >= kTokenMax || at >= Length()) return false;
     // A dropped element's line breaks are written in its place unless STRIPLINES is on.
     const StackEntry* e = IsMarkerAt(at) && Text()[at] == kBeginKind ? EntryAt(at) : nullptr;
     int breaks = 0;
@@ -494,10 +503,10 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         n += static_cast<int>(TakeTabRun(after, piece, tabs));
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
-    // Read again, a word and its blanks take the line break that follows what is left out.
+    // Read again, a word goes on past what is left out, with its blanks and the line break after them.
     const auto endsLine = [&, after = w.pos + n] {
         return endsWithBreak || (!IsBlankOrTab(piece.front()) && piece.back() != kTab && piece.size() < kTokenMax &&
-                                 BreakAfterLeftOut(w, after));
+                                 BreakAfterLeftOut(w, piece, after));
     };
     const bool inReference = InReference(w.last);
     // The reader cuts a word into tokens where hidden or dropped elements stood and at its
