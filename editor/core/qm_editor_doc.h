@@ -304,7 +304,7 @@ private:
     // Whether the piece written before `at` ends with a line break once the hidden elements
     // and those the strip rule drops are left out: read again, the word goes on past them,
     // and it takes its blanks and the line break after it into its token.
-    bool BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) const;
+    bool BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at);
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
     void WriteBeginMarker(BodyWriter& w, const StackEntry* e);

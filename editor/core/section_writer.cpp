@@ -434,13 +434,16 @@ int CQMEditorDoc::AfterLeftOut(const BodyWriter& w, int at) const {
     return at;
 }
 
-bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) const {
+bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) {
     if (at < 0) return false;
-    // The token read again: the piece and the text after it, what leaves nothing passed over.
+    // The token read again: the piece and the text after it as written (with a view, tab
+    // marks as blanks), what leaves nothing passed over.
     std::string token(piece);
     at = AfterLeftOut(w, at);
     while (at < Length() && token.size() < kTokenMax && !IsMarkerByte(Text()[at])) {
-        token += Text()[at];
+        if (Text()[at] == kTab && w.view != nullptr)
+            token.append(static_cast<std::size_t>(std::max(0, TabsSetting())), ' ');
+        else token += Text()[at];
         at = AfterLeftOut(w, at + 1);
     }
     std::size_t end = FindWordBreak(token, InReference(w.last));
