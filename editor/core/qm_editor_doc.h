@@ -275,9 +275,6 @@ private:
     std::string ApplyEntityRule(std::string tag, const StackEntry* e, bool xml) const;
     std::string EscapeSgmlText(std::string_view text) const;
     int DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const;
-    // The bytes of [from, to) with each hidden element left out, as the writer leaves it out
-    // (a note or header as its token).
-    std::string WithoutHidden(int from, int to) const;
     bool WriteIncludeFile(const StackEntry* e, int after, std::string& name);
     int TabsSetting();
     // The steps of WriteBody, each on the writer's state; those answering a bool answer
@@ -301,6 +298,9 @@ private:
     // The offset after the elements from `at` on that leave nothing in the file: hidden ones
     // (but for a note or header), and those dropped with no line break written for them.
     int AfterLeftOut(const BodyWriter& w, int at) const;
+    // The bytes of [from, to) as the file read again holds them: the hidden elements and
+    // those the strip rule drops left out (a note or header as its token).
+    std::string WithoutLeftOut(const BodyWriter& w, int from, int to) const;
     // Whether the piece written before `at` ends with a line break once the hidden elements
     // and those the strip rule drops are left out: read again, the word goes on past them,
     // and it takes its blanks and the line break after it into its token.

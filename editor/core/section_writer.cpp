@@ -259,23 +259,6 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
     return -1;
 }
 
-std::string CQMEditorDoc::WithoutHidden(int from, int to) const {
-    std::string out;
-    for (int p = from; p < to;) {
-        const StackEntry* e = IsMarkerAt(p) ? EntryAt(p) : nullptr;
-        const int step = e != nullptr ? kMarkerLength : 1;
-        if (e == nullptr || !e->IsHidden()) {
-            out.append(Text() + p, static_cast<std::size_t>(step));
-            p += step;
-            continue;
-        }
-        if (GivesHiddenToken(e)) out += kHiddenToken;
-        p = PastHidden(p, e);
-        if (p < 0) break;
-    }
-    return out;
-}
-
 int CQMEditorDoc::TabsSetting() {
     if (tabs_ < 0) tabs_ = tagformat::ReadTabBlanks(CQMEditorApp::ResolveFile(tagFile_), tagformat::kDefaultTabBlanks);
     return tabs_;
@@ -434,6 +417,27 @@ int CQMEditorDoc::AfterLeftOut(const BodyWriter& w, int at) const {
     return at;
 }
 
+std::string CQMEditorDoc::WithoutLeftOut(const BodyWriter& w, int from, int to) const {
+    std::string out;
+    for (int p = from; p < to;) {
+        if (const int past = AfterLeftOut(w, p); past > p) {
+            p = past;
+            continue;
+        }
+        const StackEntry* e = IsMarkerAt(p) ? EntryAt(p) : nullptr;
+        const int step = e != nullptr ? kMarkerLength : 1;
+        if (e == nullptr || !e->IsHidden()) {
+            out.append(Text() + p, static_cast<std::size_t>(step));
+            p += step;
+            continue;
+        }
+        if (GivesHiddenToken(e)) out += kHiddenToken;
+        p = PastHidden(p, e);
+        if (p < 0) break;
+    }
+    return out;
+}
+
 bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) {
     if (at < 0) return false;
     // The token read again: the piece and the text after it as written (with a view, tab
@@ -483,7 +487,7 @@ void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
         if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - w.pos - kMarkerLength;
     }
     // Measured as written, its tab marks as blanks, so the file read again breaks there too.
-    const std::string text = WithoutHidden(w.pos + kMarkerLength, w.pos + kMarkerLength + std::max(content, 0));
+    const std::string text = WithoutLeftOut(w, w.pos + kMarkerLength, w.pos + kMarkerLength + std::max(content, 0));
     const int width = w.view->MeasureText(TabsAsBlanks(text, static_cast<std::size_t>(std::max(0, TabsSetting()))), e);
     if (w.linePos + width > w.lineWidth) w.NewLine();
 }
