@@ -301,6 +301,9 @@ private:
     // The bytes of [from, to) as the file read again holds them: the hidden elements and
     // those the strip rule drops left out (a note or header as its token).
     std::string WithoutLeftOut(const BodyWriter& w, int from, int to) const;
+    // The line breaks written in place of the element dropped at `at` (0 for none, or when
+    // STRIPLINES is on), `past` set after it.
+    int BreaksInPlaceOf(const BodyWriter& w, int at, int& past) const;
     // Whether the piece written before `at` ends with a line break once the hidden elements
     // and those the strip rule drops are left out: read again, the word goes on past them,
     // and it takes its blanks and the line break after it into its token.

@@ -424,6 +424,11 @@ std::string CQMEditorDoc::WithoutLeftOut(const BodyWriter& w, int from, int to) 
             p = past;
             continue;
         }
+        if (int past = 0; const int breaks = BreaksInPlaceOf(w, p, past)) {
+            out.append(static_cast<std::size_t>(breaks), kLineBreak);
+            p = past;
+            continue;
+        }
         const StackEntry* e = IsMarkerAt(p) ? EntryAt(p) : nullptr;
         const int step = e != nullptr ? kMarkerLength : 1;
         if (e == nullptr || !e->IsHidden()) {
@@ -454,11 +459,17 @@ bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, std::string_view piece
     if (end == std::string::npos) end = token.size();
     while (end < token.size() && token[end] == ' ') ++end;
     if (end < token.size()) return token[end] == kLineBreak;
-    if (token.size() >= kTokenMax || at >= Length()) return false;
+    int past = 0;
+    return token.size() < kTokenMax && BreaksInPlaceOf(w, at, past) > 0;
+}
+
+int CQMEditorDoc::BreaksInPlaceOf(const BodyWriter& w, int at, int& past) const {
     // A dropped element's line breaks are written in its place unless STRIPLINES is on.
     const StackEntry* e = IsMarkerAt(at) && Text()[at] == kBeginKind ? EntryAt(at) : nullptr;
+    if (e == nullptr || e->IsHidden() || w.stripLines) return 0;
     int breaks = 0;
-    return e != nullptr && !e->IsHidden() && !w.stripLines && DroppedAt(w, e, at, breaks) >= 0 && breaks > 0;
+    past = DroppedAt(w, e, at, breaks);
+    return past >= 0 ? breaks : 0;
 }
 
 int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
