@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "editor/view/bracket_dialog.h"
 #include "editor/view/qm_editor_view.h"
@@ -53,17 +56,26 @@ void SetUp() {
 }
 
 void CheckTagging(const editor::CQMEditorDoc& doc, const std::string& what) {
+    // The markers of the text, so that a mate's is looked for in the text only when it is
+    // not one of them.
+    std::unordered_set<std::string_view> markers;
+    std::vector<const editor::StackEntry*> entries;
     for (int p = 0; p < doc.Length(); ++p) {
         if (!editor::IsMarkerByte(doc.Text()[p])) continue;
         const editor::StackEntry* e = doc.EntryAt(p);
         if (e == nullptr) qmfuzz::Finding("split marker after " + what, std::string(doc.View()));
+        markers.insert(doc.View().substr(static_cast<std::size_t>(p), editor::kMarkerLength));
+        entries.push_back(e);
+        p += editor::kMarkerLength - 1;
+    }
+    for (const editor::StackEntry* e : entries) {
         if (e->mate == nullptr && !e->IsEmptyTag())
             qmfuzz::Finding("unmatched entry after " + what, e->FormatTag(false));
-        if (e->mate != nullptr) {
-            int at = 0;
-            if (doc.FindMarker(e->mate->GetMarker(), at, 1) == 0) qmfuzz::Finding("lost mate after " + what, "");
-        }
-        p += editor::kMarkerLength - 1;
+        if (e->mate == nullptr) continue;
+        const std::string mate = e->mate->GetMarker();
+        int at = 0;
+        if (markers.count(mate) == 0 && doc.FindMarker(mate, at, 1) == 0)
+            qmfuzz::Finding("lost mate after " + what, "");
     }
 }
 

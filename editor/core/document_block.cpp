@@ -102,16 +102,20 @@ StackEntry* CQMEditorDoc::InsertTagAt(int position, std::string& tag, bool notif
 }
 
 int CQMEditorDoc::InsertString(int position, std::string_view text, bool insert, bool notify) {
-    return InsertTaggedText(position, text, insert, notify, false);
+    return InsertTaggedText(position, text, insert, notify, TextTags::kAll);
 }
 
 int CQMEditorDoc::InsertPairedString(int position, std::string_view text, bool insert, bool notify) {
-    return InsertTaggedText(position, text, insert, notify, true);
+    return InsertTaggedText(position, text, insert, notify, TextTags::kPaired);
 }
 
-int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool insert, bool notify, bool byPerson) {
+int CQMEditorDoc::InsertPlainString(int position, std::string_view text, bool insert, bool notify) {
+    return InsertTaggedText(position, text, insert, notify, TextTags::kNone);
+}
+
+int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool insert, bool notify, TextTags tagsIn) {
     const bool append = position == -1;
-    const std::string kept = KeptText(given, byPerson);
+    const std::string kept = KeptText(given, tagsIn == TextTags::kPaired);
     const std::string_view text = kept;
     if (!append) {
         if (IsInDeletedText(position) && text != "</DEL>") return 0;
@@ -136,8 +140,9 @@ int CQMEditorDoc::InsertTaggedText(int position, std::string_view given, bool in
         if (!append) position += n;
     };
     std::string_view rest = text;
-    std::vector<InsertedTag> tags = SplitAtKnownTags(rest);
-    if (byPerson) LeaveOutUnpairedTags(tags);
+    std::vector<InsertedTag> tags;
+    if (tagsIn != TextTags::kNone) tags = SplitAtKnownTags(rest);
+    if (tagsIn == TextTags::kPaired) LeaveOutUnpairedTags(tags);
     for (InsertedTag& t : tags) {
         insertText(t.before);
         const std::string_view block = t.after.substr(0, t.block);

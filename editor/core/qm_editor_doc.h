@@ -126,6 +126,9 @@ public:
     // line feeds, which a reader drops, are left out too, and no-break spaces, which a
     // reader decodes as blanks, are blanks.
     int InsertPairedString(int position, std::string_view text, bool insert, bool notify);
+    // InsertString for the document's own text put back changed (its letters' case): a text
+    // that reads as a tag stays text, as it was before the change.
+    int InsertPlainString(int position, std::string_view text, bool insert, bool notify);
     std::optional<std::string_view> SplitAtKnownTag(std::string_view& text, std::string& tag);
     int DeleteBlock(int& start, int& end, bool undo, bool notify, bool invalidate);
     // Whether deleting the range changes only text: no marker in it, neither end in deleted text.
@@ -272,9 +275,6 @@ private:
     std::string ApplyEntityRule(std::string tag, const StackEntry* e, bool xml) const;
     std::string EscapeSgmlText(std::string_view text) const;
     int DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const;
-    // The bytes of [from, to) with each hidden element left out, as the writer leaves it out
-    // (a note or header as its token).
-    std::string WithoutHidden(int from, int to) const;
     bool WriteIncludeFile(const StackEntry* e, int after, std::string& name);
     int TabsSetting();
     // The steps of WriteBody, each on the writer's state; those answering a bool answer
@@ -298,9 +298,16 @@ private:
     // The offset after the elements from `at` on that leave nothing in the file: hidden ones
     // (but for a note or header), and those dropped with no line break written for them.
     int AfterLeftOut(const BodyWriter& w, int at) const;
-    // Whether a line break follows `at` once the hidden elements and those the strip rule
-    // drops are left out, as the file read again has it.
-    bool BreakAfterLeftOut(const BodyWriter& w, int at) const;
+    // The bytes of [from, to) as the file read again holds them: the hidden elements and
+    // those the strip rule drops left out (a note or header as its token).
+    std::string WithoutLeftOut(const BodyWriter& w, int from, int to) const;
+    // The line breaks written in place of the element dropped at `at` (0 for none, or when
+    // STRIPLINES is on), `past` set after it.
+    int BreaksInPlaceOf(const BodyWriter& w, int at, int& past) const;
+    // Whether the piece written before `at` ends with a line break once the hidden elements
+    // and those the strip rule drops are left out: read again, the word goes on past them,
+    // and it takes its blanks and the line break after it into its token.
+    bool BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at);
     // CR LF before a section reference whose content would pass the line width.
     void BreakBeforeReference(BodyWriter& w, const StackEntry* e);
     void WriteBeginMarker(BodyWriter& w, const StackEntry* e);
@@ -354,7 +361,10 @@ private:
         std::size_t block = 0;
         bool kept = true;
     };
-    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, bool byPerson);
+    // Which tags of an inserted text become elements: all known ones, only those whose partner
+    // is in the text too, or none.
+    enum class TextTags { kAll, kPaired, kNone };
+    int InsertTaggedText(int position, std::string_view text, bool insert, bool notify, TextTags tagsIn);
     std::vector<InsertedTag> SplitAtKnownTags(std::string_view& rest);
     void LeaveOutUnpairedTags(std::vector<InsertedTag>& tags);
     const TagDef* DefinitionOfTag(std::string_view tag, bool& end);

@@ -259,23 +259,6 @@ int CQMEditorDoc::DroppedEnd(int markerPos, bool whiteOnly, int& breaks) const {
     return -1;
 }
 
-std::string CQMEditorDoc::WithoutHidden(int from, int to) const {
-    std::string out;
-    for (int p = from; p < to;) {
-        const StackEntry* e = IsMarkerAt(p) ? EntryAt(p) : nullptr;
-        const int step = e != nullptr ? kMarkerLength : 1;
-        if (e == nullptr || !e->IsHidden()) {
-            out.append(Text() + p, static_cast<std::size_t>(step));
-            p += step;
-            continue;
-        }
-        if (GivesHiddenToken(e)) out += kHiddenToken;
-        p = PastHidden(p, e);
-        if (p < 0) break;
-    }
-    return out;
-}
-
 int CQMEditorDoc::TabsSetting() {
     if (tabs_ < 0) tabs_ = tagformat::ReadTabBlanks(CQMEditorApp::ResolveFile(tagFile_), tagformat::kDefaultTabBlanks);
     return tabs_;
@@ -434,15 +417,59 @@ int CQMEditorDoc::AfterLeftOut(const BodyWriter& w, int at) const {
     return at;
 }
 
-bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, int at) const {
+std::string CQMEditorDoc::WithoutLeftOut(const BodyWriter& w, int from, int to) const {
+    std::string out;
+    for (int p = from; p < to;) {
+        if (const int past = AfterLeftOut(w, p); past > p) {
+            p = past;
+            continue;
+        }
+        if (int past = 0; const int breaks = BreaksInPlaceOf(w, p, past)) {
+            out.append(static_cast<std::size_t>(breaks), kLineBreak);
+            p = past;
+            continue;
+        }
+        const StackEntry* e = IsMarkerAt(p) ? EntryAt(p) : nullptr;
+        const int step = e != nullptr ? kMarkerLength : 1;
+        if (e == nullptr || !e->IsHidden()) {
+            out.append(Text() + p, static_cast<std::size_t>(step));
+            p += step;
+            continue;
+        }
+        if (GivesHiddenToken(e)) out += kHiddenToken;
+        p = PastHidden(p, e);
+        if (p < 0) break;
+    }
+    return out;
+}
+
+bool CQMEditorDoc::BreakAfterLeftOut(const BodyWriter& w, std::string_view piece, int at) {
     if (at < 0) return false;
+    // The token read again: the piece and the text after it as written (with a view, tab
+    // marks as blanks), what leaves nothing passed over.
+    std::string token(piece);
     at = AfterLeftOut(w, at);
-    if (at >= Length()) return false;
-    if (Text()[at] == kLineBreak) return true;
+    while (at < Length() && token.size() < kTokenMax && !IsMarkerByte(Text()[at])) {
+        if (Text()[at] == kTab && w.view != nullptr)
+            token.append(static_cast<std::size_t>(std::max(0, TabsSetting())), ' ');
+        else token += Text()[at];
+        at = AfterLeftOut(w, at + 1);
+    }
+    std::size_t end = FindWordBreak(token, InReference(w.last));
+    if (end == std::string::npos) end = token.size();
+    while (end < token.size() && token[end] == ' ') ++end;
+    if (end < token.size()) return token[end] == kLineBreak;
+    int past = 0;
+    return token.size() < kTokenMax && BreaksInPlaceOf(w, at, past) > 0;
+}
+
+int CQMEditorDoc::BreaksInPlaceOf(const BodyWriter& w, int at, int& past) const {
     // A dropped element's line breaks are written in its place unless STRIPLINES is on.
     const StackEntry* e = IsMarkerAt(at) && Text()[at] == kBeginKind ? EntryAt(at) : nullptr;
+    if (e == nullptr || e->IsHidden() || w.stripLines) return 0;
     int breaks = 0;
-    return e != nullptr && !e->IsHidden() && !w.stripLines && DroppedAt(w, e, at, breaks) >= 0 && breaks > 0;
+    past = DroppedAt(w, e, at, breaks);
+    return past >= 0 ? breaks : 0;
 }
 
 int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterText) {
@@ -471,7 +498,7 @@ void CQMEditorDoc::BreakBeforeReference(BodyWriter& w, const StackEntry* e) {
         if (FindMarker(e->GetMateMarker(), at, 1) != 0) content = at - w.pos - kMarkerLength;
     }
     // Measured as written, its tab marks as blanks, so the file read again breaks there too.
-    const std::string text = WithoutHidden(w.pos + kMarkerLength, w.pos + kMarkerLength + std::max(content, 0));
+    const std::string text = WithoutLeftOut(w, w.pos + kMarkerLength, w.pos + kMarkerLength + std::max(content, 0));
     const int width = w.view->MeasureText(TabsAsBlanks(text, static_cast<std::size_t>(std::max(0, TabsSetting()))), e);
     if (w.linePos + width > w.lineWidth) w.NewLine();
 }
@@ -494,10 +521,10 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
         n += static_cast<int>(TakeTabRun(after, piece, tabs));
     }
     const bool endsWithBreak = piece.back() == kLineBreak;
-    // Read again, a word and its blanks take the line break that follows what is left out.
+    // Read again, a word goes on past what is left out, with its blanks and the line break after them.
     const auto endsLine = [&, after = w.pos + n] {
         return endsWithBreak || (!IsBlankOrTab(piece.front()) && piece.back() != kTab && piece.size() < kTokenMax &&
-                                 BreakAfterLeftOut(w, after));
+                                 BreakAfterLeftOut(w, piece, after));
     };
     const bool inReference = InReference(w.last);
     // The reader cuts a word into tokens where hidden or dropped elements stood and at its

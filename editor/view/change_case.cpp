@@ -1,5 +1,6 @@
 // Format, Change Case: the selected text changed run by run between tags, only the runs
-// whose letters change being rewritten, so unchanged text gains no revision marks.
+// whose letters change being rewritten, so unchanged text gains no revision marks; a run
+// is put back as text, so one that reads as a tag once changed makes no element.
 #include "editor/view/change_case.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void CQMEditorView::ChangeSelectionCase(int mode) {
                 selStart_ = runStart;
                 selEnd_ = runStart + static_cast<int>(run.size());
                 const int before = doc_->Length();
-                ReplaceMarkedText(static_cast<int>(run.size()), changed, false, true);
+                ReplaceSelectedText(static_cast<int>(run.size()), changed, true);
                 grown = doc_->Length() - before;
             }
         }

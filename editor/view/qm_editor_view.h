@@ -408,12 +408,15 @@ public:
 
     // Spell checking (Tools, Spell Check, F7): the range dialog, the engine's settings,
     // the check of a range and of one word (0 go on, 1 stop), and the replacement of the
-    // marked text (selection start to end) that Change Case uses too.
+    // marked text (selection start to end) of oldLength bytes, shown again.
     void OnSpellCheck();
     void ConfigureSpellEngine();
     void RunSpellCheck(int range);
     int CheckWordAt(int session, const std::string& word, int* selectionEnd);
-    int ReplaceMarkedText(int oldLength, const std::string& text, bool repaintAll, bool leaveDisplay);
+    int ReplaceMarkedText(int oldLength, const std::string& text, bool repaintAll);
+    // The marked text replaced, the new text then marked, the display left to the caller (0
+    // when the marked text could not be deleted); a `plain` text's tag-like texts stay text.
+    int ReplaceSelectedText(int oldLength, const std::string& text, bool plain);
     static void ReportSpellError(int code, const char* text);
 
     // Format, Margins (34701): page margins, tab width and the tags' margins.

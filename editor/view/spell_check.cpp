@@ -253,7 +253,7 @@ int CQMEditorView::CheckWordAt(int session, const std::string& word, int* select
     selEnd_ = caretOffset_ + length;
     if ((status & SSCE_AUTO_CHANGE_WORD_RSLT) != 0) {
         const int before = doc_->Length();
-        ReplaceMarkedText(length, buffer, true, false);
+        ReplaceMarkedText(length, buffer, true);
         if (selectionEnd != nullptr) *selectionEnd += doc_->Length() - before;
         return 0;
     }
@@ -281,7 +281,7 @@ int CQMEditorView::CheckWordAt(int session, const std::string& word, int* select
     }
     if (word != buffer) {
         const int before = doc_->Length();
-        ReplaceMarkedText(length, buffer, false, false);
+        ReplaceMarkedText(length, buffer, false);
         if (selectionEnd != nullptr) *selectionEnd += doc_->Length() - before;
         return 0;
     }
@@ -290,8 +290,18 @@ int CQMEditorView::CheckWordAt(int session, const std::string& word, int* select
     return 0;
 }
 
-int CQMEditorView::ReplaceMarkedText(int oldLength, const std::string& text, bool repaintAll, bool leaveDisplay) {
+int CQMEditorView::ReplaceMarkedText(int oldLength, const std::string& text, bool repaintAll) {
     const int line = lines_.FindLine(std::min(selStart_, selEnd_));
+    if (ReplaceSelectedText(oldLength, text, false) == 0) return 0;
+    selectionShown_ = false;
+    undo_.SetNewGroup(true);
+    RelayoutFrom(line > 0 ? line - 1 : 0, 0);
+    LineFromOffset(caretOffset_);
+    host_->Invalidate(nullptr, repaintAll);
+    return 1;
+}
+
+int CQMEditorView::ReplaceSelectedText(int oldLength, const std::string& text, bool plain) {
     int start = selStart_;
     int end = selEnd_;
     doc_->OnTextInvalidated(std::min(start, end));
@@ -304,17 +314,12 @@ int CQMEditorView::ReplaceMarkedText(int oldLength, const std::string& text, boo
     if (kept) caretOffset_ += oldLength + 2 * kMarkerLength;
     if (!text.empty()) {
         const int before = doc_->Length();
-        doc_->InsertString(caretOffset_, text, true, true);
+        if (plain) doc_->InsertPlainString(caretOffset_, text, true, true);
+        else doc_->InsertString(caretOffset_, text, true, true);
         caretOffset_ += doc_->Length() - before;
     }
     selStart_ = start;
     selEnd_ = caretOffset_;
-    if (leaveDisplay) return 1;
-    selectionShown_ = false;
-    undo_.SetNewGroup(true);
-    RelayoutFrom(line > 0 ? line - 1 : 0, 0);
-    LineFromOffset(caretOffset_);
-    host_->Invalidate(nullptr, repaintAll);
     return 1;
 }
 

@@ -95,6 +95,32 @@ TEST_F(ChangeCaseTest, UnchangedRunsAndRedlinedTextAreNotRewritten) {
     EXPECT_EQ("<SEC><PRT><TXT>ABC <HL3><DEL>def</DEL><ADD>DEF</ADD></HL3> <DEL>ghi</DEL></TXT></PRT></SEC>", Written());
 }
 
+struct TagLikeRow {
+    const char* name;
+    std::string body;
+    std::string written;
+};
+
+class ChangeCaseOfTagLikeText : public ChangeCaseTest, public ::testing::WithParamInterface<TagLikeRow> {};
+
+// A text that reads as a tag once its letters change stays text: the elements keep their
+// mates and no letter of the text is lost.
+TEST_P(ChangeCaseOfTagLikeText, StaysText) {
+    Show("<SEC><PRT><TXT>" + GetParam().body + "</TXT></PRT></SEC>");
+    view->SetSelection(At("see"), At(" end") + 4);
+    Choose(kUpperCase);
+    view->OnFormatChangeCase();
+    EXPECT_EQ("<SEC><PRT><TXT>" + GetParam().written + "</TXT></PRT></SEC>", Written());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeCaseOfTagLikeText,
+    ::testing::Values(TagLikeRow{"Begin", "see &lt;txt>x end", "SEE &lt;TXT>X END"},
+                      TagLikeRow{"End", "see &lt;/txt>x end", "SEE &lt;/TXT>X END"},
+                      TagLikeRow{"Pair", "see &lt;txt>x&lt;/txt> end", "SEE &lt;TXT>X&lt;/TXT> END"},
+                      TagLikeRow{"AcrossATag", "see &lt;t<HL3>xt></HL3> end", "SEE &lt;T<HL3>XT></HL3> END"}),
+    testkit::RowName());
+
 TEST_F(ChangeCaseTest, TheRememberedModeOpensTheDialog) {
     editor::CQMEditorApp::WriteProfileString("QMEditor", "LAST_CASE_CHANGE", "9", "quillsgml.ini");
     EXPECT_EQ(kOppositeCase, CCase().mode);
