@@ -137,6 +137,12 @@ std::size_t CQMEditorDoc::TableBlockLength(std::string_view after, std::string_v
     return consumed;
 }
 
+bool CQMEditorDoc::OpensTable(std::string_view tag) {
+    bool end = false;
+    const TagDef* def = DefinitionOfTag(tag, end);
+    return def != nullptr && !end && def->Kind(kDefTab);
+}
+
 int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {
     std::string_view block;
     const std::size_t consumed = TableBlockLength(after, &block);

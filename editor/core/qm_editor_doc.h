@@ -159,6 +159,8 @@ public:
     // What the workbook block opening the text after a TAB begin tag takes of it, with the
     // line ends after the block; 0 when no block opens it. `block` gets the block itself.
     static std::size_t TableBlockLength(std::string_view after, std::string_view* block = nullptr);
+    // Whether a tag is the begin tag of a table, which a workbook block may follow.
+    bool OpensTable(std::string_view tag);
     std::string WriteTable(const StackEntry* entry) const;
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
     QMCug* GridOf(const StackEntry* entry) const;
@@ -256,6 +258,9 @@ private:
     bool ReserveWorkBuffer(std::string& buffer);
 
     // Reading.
+    // The offset of the end tag that closes the root begin tag at the head of the body;
+    // npos when the root is never closed.
+    std::size_t RootEndOffset(std::string_view body, const std::string& root);
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
     void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume, int depth);
     void ReadIncludeFile(const std::string& tag, int depth);
