@@ -90,7 +90,7 @@ public:
     // The section file writer: the text from `start` appended to `out`; a head first when
     // `headLength` is 0. Answers the head length.
     int WriteBody(std::string& out, int headLength, int start);
-    std::string EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const;
+    std::string EscapeXmlText(std::string_view text, bool blanks) const;
     int ParseFileHead(std::string_view head, SectionHead& out);
 
     // Editing: queries of the elements at a position, revision marking with ADD and DEL
