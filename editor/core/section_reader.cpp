@@ -96,6 +96,24 @@ void CutRootEnds(std::string& text, std::size_t close, const SectionHead& head) 
     }
 }
 
+// An include file's text read by lines: each line's LF and a CR before it cut off, and a
+// blank appended unless it ends in a line break, a blank or ">". The lines are joined by
+// CR LF, which the walk drops, so a table's workbook block is read across them.
+std::string IncludeLines(std::string_view text) {
+    std::string lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, lf - start);
+        start = lf + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        lines += line;
+        if (line.back() != kLineBreak && line.back() != ' ' && line.back() != '>') lines += ' ';
+        lines += "\r\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 // Root elements nested inside the root are counted; a TAB element's workbook block is
@@ -232,18 +250,8 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
     CutRootEnds(text, RootEndOffset(bytes->substr(static_cast<std::size_t>(at)), head.root), head);
     includesRead_.push_back(name);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) lf = text.size();
-        std::string line = text.substr(start, lf - start);
-        start = lf + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.back() != '\x14' && line.back() != ' ' && line.back() != '>') {
-            line += ' ';
-        }
-        if (!line.empty()) ParseSegment(line, 0, line.size(), depth + 1);
-    }
+    const std::string lines = IncludeLines(text);
+    ParseSegment(lines, 0, lines.size(), depth + 1);
     includesRead_.pop_back();
     EndInclude();
 }
