@@ -249,7 +249,12 @@ private:
     const EditorOptions& Options() const;
     const MainFrameValues& Frame() const;
     std::string RootName() const;
+    // The document's path, or while it opens the path it is opened from, and its folder.
+    const std::string& OwnPath() const;
     std::string FolderOf() const;
+    // Whether an include so named has a file the document reads and writes: a bare name (a
+    // file of the document's folder), never the document's own file.
+    bool IsIncludeFile(std::string_view name) const;
     void CloseFile();
     void SetAccess(bool writable);
     int ReadHeadBytes(SectionHead& parsed);

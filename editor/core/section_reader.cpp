@@ -238,7 +238,7 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     std::optional<std::string> bytes;
     const bool again = std::any_of(includesRead_.begin(), includesRead_.end(),
                                    [&name](const std::string& outer) { return win::EqualNoCase(outer, name); });
-    if (IsBareFileName(name) && depth < kMaxIncludeDepth && !again) bytes = win::ReadFileBytes(FolderOf() + name);
+    if (IsIncludeFile(name) && depth < kMaxIncludeDepth && !again) bytes = win::ReadFileBytes(FolderOf() + name);
     SectionHead head;
     int at = bytes ? ParseSectionHead(*bytes, head) : 0;
     // An include whose file cannot be read stays an include, with no text.

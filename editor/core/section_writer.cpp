@@ -282,9 +282,10 @@ int CQMEditorDoc::TabsSetting() {
 
 bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string& name) {
     // An include element read from another tag takes its name as the include tag written for
-    // it reads back; its file, as any include's, lies in the document's folder.
+    // it reads back; its file, as any include's, lies in the document's folder and is never
+    // the document itself, which the save writes after it.
     name = includes_.count(e) != 0 ? includes_.at(e).name : IncludeFileName(e->GetAttribute("FILE"));
-    if (GetPathName().empty() || !IsBareFileName(name)) return false;
+    if (GetPathName().empty() || !IsIncludeFile(name)) return false;
     std::string out;
     const StackEntry* saved = includeEnd_;
     const bool savedXml = IsXmlForm();
