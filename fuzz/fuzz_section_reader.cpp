@@ -1,6 +1,8 @@
 // Section files of any bytes opened as the editor opens them (head, body, pairing,
 // repair, entity decoding), written to memory in both forms, and that output opened and
-// written again: the second writing must give the same bytes.
+// written again: the second writing must give the same bytes. Each input starts from a
+// folder holding only its file: the include files a writing leaves are read by the second
+// opening of that input alone.
 #include <cstdint>
 #include <string>
 
@@ -21,14 +23,20 @@ bool OpenAndWrite(const std::string& path, std::string& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qmfuzz::EditorWorld();
+    static const bool once = [] {
+        qmfuzz::EditorWorld();
+        // The files written are a few input sizes: no write needs the drive totalled.
+        qmfuzz::DropDriveCapacity();
+        return true;
+    }();
+    (void)once;
     if (size == 0) return 0;
     editor::MainFrame()->options.useXmlFormat = data[0] & 1;
     editor::MainFrame()->options.convertHex14ForXml = (data[0] >> 1) & 1;
     editor::MainFrame()->options.convertBlSpaces = (data[0] >> 2) & 1;
     const std::string path = std::string(kFolder) + "\\f.sec";
-    qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "f.sec",
-                      std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    qmfuzz::HoldOnly(qmfuzz::DriveC() / "Fuzz",
+                     {{"f.sec", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)}});
     std::string first;
     if (!OpenAndWrite(path, first)) return 0;
     qmfuzz::WriteHost(qmfuzz::DriveC() / "Fuzz" / "f.sec", first);

@@ -172,9 +172,7 @@ std::vector<CQMEditorDoc::InsertedTag> CQMEditorDoc::SplitAtKnownTags(std::strin
     for (std::string_view before = rest; auto after = SplitAtKnownTag(before, tag); before = rest) {
         rest = *after;
         InsertedTag& t = tags.emplace_back(InsertedTag{before, tag, rest});
-        bool end = false;
-        const TagDef* def = DefinitionOfTag(tag, end);
-        if (def == nullptr || end || !def->Kind(kDefTab)) continue;
+        if (!OpensTable(tag)) continue;
         t.block = TableBlockLength(rest);
         rest.remove_prefix(t.block);
     }

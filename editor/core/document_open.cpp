@@ -81,10 +81,16 @@ std::string CQMEditorDoc::RootName() const {
     return "OTH";
 }
 
+const std::string& CQMEditorDoc::OwnPath() const { return GetPathName().empty() ? openingPath_ : GetPathName(); }
+
 std::string CQMEditorDoc::FolderOf() const {
-    const std::string& path = GetPathName().empty() ? openingPath_ : GetPathName();
+    const std::string& path = OwnPath();
     std::size_t at = path.find_last_of('\\');
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+bool CQMEditorDoc::IsIncludeFile(std::string_view name) const {
+    return IsBareFileName(name) && !win::EqualNoCase(FolderOf() + std::string(name), OwnPath());
 }
 
 void CQMEditorDoc::CloseFile() {

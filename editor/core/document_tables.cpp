@@ -22,8 +22,6 @@ int AttributeOr(const StackEntry* entry, std::string_view name, int fallback) {
     return entry->GetAttributeInt(name, value, false) ? value : fallback;
 }
 
-// The reserved lines before the table's end, at least 1: "<BRL/>" markers, and the bytes
-// 0x05 that the SGML form writes for them, so a file saved in that form reads back alike.
 // The block as read, framed as the grid writes its markup (what it writes before the
 // block's "<WBK>" and after its "</WBK>"); empty when the grid writes no block.
 std::string KeptMarkup(const std::string& saved, std::string_view block) {
@@ -33,6 +31,8 @@ std::string KeptMarkup(const std::string& saved, std::string_view block) {
     return saved.substr(0, open) + std::string(block) + saved.substr(close + kBlockClose.size());
 }
 
+// The reserved lines before the table's end, at least 1: "<BRL/>" markers, and the bytes
+// 0x05 that the SGML form writes for them, so a file saved in that form reads back alike.
 int ReservedLines(std::string_view after) {
     const std::string_view table = after.substr(0, after.find(kTableEnd));
     int lines = static_cast<int>(std::count(table.begin(), table.end(), kTableLine));
@@ -135,6 +135,12 @@ std::size_t CQMEditorDoc::TableBlockLength(std::string_view after, std::string_v
         ++consumed;
     }
     return consumed;
+}
+
+bool CQMEditorDoc::OpensTable(std::string_view tag) {
+    bool end = false;
+    const TagDef* def = DefinitionOfTag(tag, end);
+    return def != nullptr && !end && def->Kind(kDefTab);
 }
 
 int CQMEditorDoc::ReadTable(std::string_view after, StackEntry* entry) {

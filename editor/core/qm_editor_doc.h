@@ -90,7 +90,7 @@ public:
     // The section file writer: the text from `start` appended to `out`; a head first when
     // `headLength` is 0. Answers the head length.
     int WriteBody(std::string& out, int headLength, int start);
-    std::string EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const;
+    std::string EscapeXmlText(std::string_view text, bool blanks) const;
     int ParseFileHead(std::string_view head, SectionHead& out);
 
     // Editing: queries of the elements at a position, revision marking with ADD and DEL
@@ -162,6 +162,8 @@ public:
     // What the workbook block opening the text after a TAB begin tag takes of it, with the
     // line ends after the block; 0 when no block opens it. `block` gets the block itself.
     static std::size_t TableBlockLength(std::string_view after, std::string_view* block = nullptr);
+    // Whether a tag is the begin tag of a table, which a workbook block may follow.
+    bool OpensTable(std::string_view tag);
     std::string WriteTable(const StackEntry* entry) const;
     int WriteTableToString(char* buffer, int size, const StackEntry* entry) const;
     QMCug* GridOf(const StackEntry* entry) const;
@@ -250,7 +252,12 @@ private:
     const EditorOptions& Options() const;
     const MainFrameValues& Frame() const;
     std::string RootName() const;
+    // The document's path, or while it opens the path it is opened from, and its folder.
+    const std::string& OwnPath() const;
     std::string FolderOf() const;
+    // Whether an include so named has a file the document reads and writes: a bare name (a
+    // file of the document's folder), never the document's own file.
+    bool IsIncludeFile(std::string_view name) const;
     void CloseFile();
     void SetAccess(bool writable);
     int ReadHeadBytes(SectionHead& parsed);
@@ -259,6 +266,9 @@ private:
     bool ReserveWorkBuffer(std::string& buffer);
 
     // Reading.
+    // The offset of the end tag that closes the root begin tag at the head of the body;
+    // npos when the root is never closed.
+    std::size_t RootEndOffset(std::string_view body, const std::string& root);
     int ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth);
     void AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume, int depth);
     void ReadIncludeFile(const std::string& tag, int depth);

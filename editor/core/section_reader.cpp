@@ -48,21 +48,40 @@ bool IsIncludeTag(std::string_view tag) {
 // XML form too).
 std::string IncludeName(std::string_view tag) { return IncludeFileName(tag.size() > 11 ? tag.substr(11) : ""); }
 
-// The offset of the end tag that closes the root begin tag at the head of the body,
-// counting root elements nested inside it; npos when the root is never closed.
-std::size_t RootEndOffset(const std::string& body, const std::string& root) {
-    const std::string begin = "<" + root;
-    const std::string end = "</" + root + ">";
-    int depth = 0;
-    for (std::size_t at = body.find('<'); at != std::string::npos; at = body.find('<', at + 1)) {
-        if (body.compare(at, end.size(), end) == 0) {
-            if (--depth == 0) return at;
-        } else if (body.compare(at, begin.size(), begin) == 0 && at + begin.size() < body.size() &&
-                   (body[at + begin.size()] == '>' || body[at + begin.size()] == ' ')) {
-            ++depth;
+// The tag text as the reader takes it: an XML file's attribute entities decoded, but in
+// the SGML form of an include, which quotes nothing.
+std::string TagAsRead(const std::string& tag, bool xml) {
+    return xml && tag.rfind("<&INC FILE=", 0) != 0 ? DecodeAttributeEntities(tag) : tag;
+}
+
+// The reader's walk over body[from, to): each CR and the byte after it end a line; in a
+// line each ">" closes a tag from the last "<" before it, past the tag before it and within
+// the tag size. `text(begin, end)` gets each run outside tags; `tag(lt, end)` gets each tag
+// and gives the offset the walk goes on at, npos for right after the tag.
+template <class OnText, class OnTag>
+void WalkTags(std::string_view body, std::size_t from, std::size_t to, OnText text, OnTag tag) {
+    std::size_t i = from;
+    while (i < to) {
+        std::size_t lineEnd = body.find('\r', i);
+        if (lineEnd == std::string_view::npos || lineEnd > to) lineEnd = to;
+        std::size_t pos = i;
+        std::size_t resume = std::string_view::npos;
+        for (std::size_t gt = body.find('>', pos); gt != std::string_view::npos && gt < lineEnd;
+             gt = body.find('>', gt + 1)) {
+            const std::size_t lt = body.rfind('<', gt);
+            if (lt == std::string_view::npos || lt < pos || gt - lt + 1 > kMaxTagSize) continue;
+            if (lt > pos) text(pos, lt);
+            resume = tag(lt, gt + 1);
+            pos = gt + 1;
+            if (resume != std::string_view::npos) break;
         }
+        if (resume != std::string_view::npos) {
+            i = resume;
+            continue;
+        }
+        if (lineEnd > pos) text(pos, lineEnd);
+        i = lineEnd + 2;
     }
-    return std::string::npos;
 }
 
 // The root end tags cut out of an include file's text (after its root tag): the root's own
@@ -77,7 +96,53 @@ void CutRootEnds(std::string& text, std::size_t close, const SectionHead& head) 
     }
 }
 
+// An include file's text read by lines: each line's LF and a CR before it cut off, and a
+// blank appended unless it ends in a line break, a blank or ">". The lines are joined by
+// CR LF, which the walk drops, so a table's workbook block is read across them.
+std::string IncludeLines(std::string_view text) {
+    std::string lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, lf - start);
+        start = lf + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        lines += line;
+        if (line.back() != kLineBreak && line.back() != ' ' && line.back() != '>') lines += ' ';
+        lines += "\r\n";
+    }
+    return lines;
+}
+
 }  // namespace
+
+// Root elements nested inside the root are counted; a TAB element's workbook block is
+// passed over as the reader reads it, so a root end inside it is no end.
+std::size_t CQMEditorDoc::RootEndOffset(std::string_view body, const std::string& root) {
+    const std::string begin = "<" + root;
+    const std::string end = "</" + root + ">";
+    int depth = 0;
+    std::size_t found = std::string_view::npos;
+    WalkTags(
+        body, 0, body.size(), [](std::size_t, std::size_t) {},
+        [&](std::size_t lt, std::size_t after) {
+            const std::string_view tag = body.substr(lt, after - lt);
+            if (tag == end) {
+                if (--depth > 0) return std::string_view::npos;
+                found = lt;
+                return body.size();
+            }
+            if (tag.size() > begin.size() && tag.substr(0, begin.size()) == begin &&
+                (tag[begin.size()] == '>' || tag[begin.size()] == ' ')) {
+                ++depth;
+            } else if (OpensTable(TagAsRead(std::string(tag), headIsXml_))) {
+                const std::size_t block = TableBlockLength(body.substr(after));
+                if (block > 0) return after + block;
+            }
+            return std::string_view::npos;
+        });
+    return found;
+}
 
 std::string IncludeFileName(std::string_view value) {
     const std::size_t end = value.find_last_not_of("/> \"");
@@ -99,6 +164,7 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     }
     std::string body = bytes->substr(static_cast<std::size_t>(headLength_));
     const std::string rootEnd = "</" + RootName() + ">";
+    Load(tagFile_);
     std::size_t end = RootEndOffset(body, RootName());
     trailer_.clear();
     if (end != std::string::npos) {
@@ -113,7 +179,6 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
             controlBytes = true;
         }
     }
-    Load(tagFile_);
     EnsureCapacity(static_cast<int>(body.size()) + 1);
     ParseSegment(body, 0, body.size(), 0);
     return 1;
@@ -122,37 +187,22 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
 // Reads the lines of body[from, to): each CR and the byte after it are dropped, each
 // line's tags become entries and markers.
 int CQMEditorDoc::ParseSegment(const std::string& body, std::size_t from, std::size_t to, int depth) {
-    std::size_t i = from;
-    while (i < to) {
-        std::size_t lineEnd = body.find('\r', i);
-        if (lineEnd == std::string::npos || lineEnd > to) lineEnd = to;
-        std::size_t pos = i;
-        std::size_t afterTag = std::string::npos;
-        std::size_t resume = std::string::npos;
-        for (std::size_t gt = body.find('>', pos); gt != std::string::npos && gt < lineEnd;
-             gt = body.find('>', gt + 1)) {
-            if (gt == afterTag) continue;
-            std::size_t lt = body.rfind('<', gt);
-            if (lt == std::string::npos || lt < pos || gt - lt + 1 > kMaxTagSize) continue;
-            if (lt > pos) InsertStringQuiet(-1, std::string_view(body).substr(pos, lt - pos), true);
-            AddTag(body.substr(lt, gt - lt + 1), body, gt + 1, resume, depth);
-            pos = afterTag = gt + 1;
-            if (resume != std::string::npos) break;
-        }
-        if (resume != std::string::npos) {
-            i = resume;
-            continue;
-        }
-        if (lineEnd > pos) InsertStringQuiet(-1, std::string_view(body).substr(pos, lineEnd - pos), true);
-        i = lineEnd + 2;
-    }
+    WalkTags(
+        body, from, to,
+        [&](std::size_t begin, std::size_t end) {
+            InsertStringQuiet(-1, std::string_view(body).substr(begin, end - begin), true);
+        },
+        [&](std::size_t lt, std::size_t after) {
+            std::size_t resume = std::string::npos;
+            AddTag(body.substr(lt, after - lt), body, after, resume, depth);
+            return resume;
+        });
     return 1;
 }
 
 void CQMEditorDoc::AddTag(const std::string& tag, const std::string& body, std::size_t tagEnd, std::size_t& resume,
                           int depth) {
-    // The SGML form of an include quotes nothing, so no entity of an XML file is decoded in it.
-    std::string text = headIsXml_ && tag.rfind("<&INC FILE=", 0) != 0 ? DecodeAttributeEntities(tag) : tag;
+    std::string text = TagAsRead(tag, headIsXml_);
     if (IsIncludeTag(text)) {
         ReadIncludeFile(text, depth);
         return;
@@ -188,7 +238,7 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     std::optional<std::string> bytes;
     const bool again = std::any_of(includesRead_.begin(), includesRead_.end(),
                                    [&name](const std::string& outer) { return win::EqualNoCase(outer, name); });
-    if (IsBareFileName(name) && depth < kMaxIncludeDepth && !again) bytes = win::ReadFileBytes(FolderOf() + name);
+    if (IsIncludeFile(name) && depth < kMaxIncludeDepth && !again) bytes = win::ReadFileBytes(FolderOf() + name);
     SectionHead head;
     int at = bytes ? ParseSectionHead(*bytes, head) : 0;
     // An include whose file cannot be read stays an include, with no text.
@@ -200,18 +250,8 @@ void CQMEditorDoc::ReadIncludeFile(const std::string& tag, int depth) {
     std::string text = bytes->substr(static_cast<std::size_t>(at) + head.rootTag.size());
     CutRootEnds(text, RootEndOffset(bytes->substr(static_cast<std::size_t>(at)), head.root), head);
     includesRead_.push_back(name);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) lf = text.size();
-        std::string line = text.substr(start, lf - start);
-        start = lf + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.back() != '\x14' && line.back() != ' ' && line.back() != '>') {
-            line += ' ';
-        }
-        if (!line.empty()) ParseSegment(line, 0, line.size(), depth + 1);
-    }
+    const std::string lines = IncludeLines(text);
+    ParseSegment(lines, 0, lines.size(), depth + 1);
     includesRead_.pop_back();
     EndInclude();
 }

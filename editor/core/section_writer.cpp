@@ -77,15 +77,15 @@ std::string TabsAsBlanks(std::string_view text, std::size_t tabs) {
     return out;
 }
 
-// Each byte of `set` that still fits in the capacity replaced by its entry of the write table.
-std::string EscapeWith(std::string_view text, std::string_view set, std::size_t capacity) {
+// Each byte of `set` replaced by its entry of the write table.
+std::string EscapeWith(std::string_view text, std::string_view set) {
     static constexpr std::string_view kEscaped = "&<>\x14\x05";
     static constexpr std::string_view kWrite[] = {"&amp;", "&lt;", "&gt;", "<BRK/>", "<BRL/>"};
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         std::size_t at = set.find(c) != std::string_view::npos ? kEscaped.find(c) : std::string_view::npos;
-        if (at != std::string_view::npos && out.size() + kWrite[at].size() <= capacity) {
+        if (at != std::string_view::npos) {
             out += kWrite[at];
         } else {
             out += c;
@@ -98,7 +98,7 @@ std::string EscapeWith(std::string_view text, std::string_view set, std::size_t 
 // them for the ends of a tag; quoted when it is a tailoring list (blanks and commas, which
 // no reader may cut) or ends in "/", which would be read back as the close of an empty tag.
 std::string SgmlAttributeValue(std::string_view value, bool tailoring) {
-    std::string out = EscapeWith(value, "<>", std::string::npos);
+    std::string out = EscapeWith(value, "<>");
     const bool quoted = tailoring || out.back() == '/';
     return quoted ? "\"" + out + "\"" : out;
 }
@@ -107,9 +107,7 @@ std::string SgmlAttributeValue(std::string_view value, bool tailoring) {
 // a name read from a tag whose values did not pair up may hold them and the reader would
 // take them for the ends of a tag. No reader decodes a name, so it is cut where the entry
 // read again cuts it.
-std::string AttributeName(std::string_view name) {
-    return " " + EscapeWith(name, "<>", std::string::npos).substr(0, kMaxAttributeName);
-}
+std::string AttributeName(std::string_view name) { return " " + EscapeWith(name, "<>").substr(0, kMaxAttributeName); }
 
 // An attribute as the SGML form writes it: its name, and "=" with the value when it has one.
 std::string SgmlAttribute(const StackEntry::Attribute& attribute, bool tailoring) {
@@ -128,8 +126,7 @@ std::string SgmlAttributes(const std::vector<StackEntry::Attribute>& attributes,
 // end the tag when the file is read again.
 std::string XmlAttributes(const std::vector<StackEntry::Attribute>& attributes) {
     std::string out;
-    for (const auto& [name, value] : attributes)
-        out += AttributeName(name) + "=\"" + EscapeWith(value, "&<>", std::string::npos) + "\"";
+    for (const auto& [name, value] : attributes) out += AttributeName(name) + "=\"" + EscapeWith(value, "&<>") + "\"";
     return out;
 }
 
@@ -146,14 +143,16 @@ std::string XmlFormWithinTagSize(std::string xmlTag, SgmlForm sgmlTag) {
 // from an XML file's tag), since the reader takes them for the ends of a tag; it decodes no
 // entity there.
 std::string IncludeTagText(const std::string& name, bool xml) {
-    const auto sgml = [&name] { return "<&INC FILE=" + EscapeWith(name, "<>", std::string::npos) + ">"; };
+    const auto sgml = [&name] { return "<&INC FILE=" + EscapeWith(name, "<>") + ">"; };
     return xml ? XmlFormWithinTagSize("<INC FILE=\"" + win::XmlEscaped(name) + "\"/>", sgml) : sgml();
 }
 
 }  // namespace
 
-std::string CQMEditorDoc::EscapeXmlText(std::string_view text, std::size_t capacity, bool blanks) const {
-    std::string out = EscapeWith(text, escapeSet_, capacity);
+// Every byte of the escape set is escaped, however long the text grows: a bare "&" or "<"
+// would leave the file not well-formed.
+std::string CQMEditorDoc::EscapeXmlText(std::string_view text, bool blanks) const {
+    std::string out = EscapeWith(text, escapeSet_);
     if (blanks) std::replace(out.begin(), out.end(), ' ', '\xA0');
     return out;
 }
@@ -266,9 +265,10 @@ int CQMEditorDoc::TabsSetting() {
 
 bool CQMEditorDoc::WriteIncludeFile(const StackEntry* e, int after, std::string& name) {
     // An include element read from another tag takes its name as the include tag written for
-    // it reads back; its file, as any include's, lies in the document's folder.
+    // it reads back; its file, as any include's, lies in the document's folder and is never
+    // the document itself, which the save writes after it.
     name = includes_.count(e) != 0 ? includes_.at(e).name : IncludeFileName(e->GetAttribute("FILE"));
-    if (GetPathName().empty() || !IsBareFileName(name)) return false;
+    if (GetPathName().empty() || !IsIncludeFile(name)) return false;
     std::string out;
     const StackEntry* saved = includeEnd_;
     const bool savedXml = IsXmlForm();
@@ -536,7 +536,7 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
     w.afterText = !endsWithBreak;
     w.lastText = piece.back();
     const std::string written =
-        w.xml ? EscapeXmlText(piece, 722, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
+        w.xml ? EscapeXmlText(piece, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
               : EscapeSgmlText(piece);
     w.pos += n;
     // Inside a reference a piece that ends its line gets a line end before it when the line

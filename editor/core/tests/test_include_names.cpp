@@ -181,6 +181,27 @@ TEST_F(EditorIncludeNameTest, AnIncludeFileIncludingItselfIsReadOnce) {
     EXPECT_EQ(includeText, Host(include));
 }
 
+// A section that names itself as its include reads none of its own text into the include,
+// and an include element naming it writes no file over it: the save says so and keeps the
+// section's text whole.
+TEST_F(EditorIncludeNameTest, ASectionNamingItselfAsItsIncludeIsNeitherReadNorWrittenAsOne) {
+    std::filesystem::create_directories(box.HostOf(kOrchardFolder));
+    const std::string section =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><TXT>before</TXT><&INC FILE=MAIN.SEC><TXT>after</TXT>"
+        "<&INC  FILE=main.sec><TXT>inside</TXT></&INC></PRT></SEC>";
+    Put(kOrchardMain, section);
+    frame.options.useXmlFormat = 0;
+    box.Ui().AnswerMessage(win::IDOK, "Unable to save include file");
+
+    const std::string text = OpenAndSave();
+    EXPECT_EQ(text.find("before"), text.rfind("before")) << text;
+    ASSERT_EQ(1u, box.Ui().Prompts().size());
+    EXPECT_EQ("WARNING: Unable to save include file main.sec. You will have to open and save this file separately.",
+              box.Ui().Prompts().back().text);
+    const std::string saved = Host(kOrchardMain);
+    EXPECT_NE(std::string::npos, saved.find("<TXT>before</TXT><&INC FILE=MAIN.SEC><TXT>after</TXT>")) << saved;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, EditorIncludeNameTest,
     ::testing::Values(IncludeNameCase{"PlainXml", "fence.sec", true, "<INC FILE=\"fence.sec\"/>"},

@@ -1,6 +1,7 @@
 // Section files read and written again: each case folder holds an input file (with its
 // include files and an "options" file of editor options and view settings) and the files
-// expected after one open and save; a second open and save gives the same bytes.
+// expected after one open and save; a second open and save gives the same bytes. A case
+// with WELLFORMED=1 has its saved files read by xmllint as well-formed XML.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "editor/core/qm_editor_doc.h"
 #include "editor/core/tests/editor_fixture.h"
 #include "editor/core/tests/section_view.h"
+#include "testkit/section_check.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ TEST_P(EditorRoundTripTest, SavesAsExpectedAndAgainTheSame) {
         const std::string name = entry.path().filename().string();
         first[name] = testkit::Sandbox::ReadHost(host / name);
         EXPECT_TRUE(testkit::MatchesGolden(entry.path(), first[name])) << name;
+        if (flag("WELLFORMED", 0) != 0) {
+            EXPECT_EQ("", testkit::XmlFaults(host / name)) << name;
+        }
     }
     if (!fs::exists(folder / "expected" / main)) {
         EXPECT_TRUE(testkit::MatchesGolden(folder / "expected" / main, testkit::Sandbox::ReadHost(host / main)));
