@@ -18,6 +18,7 @@
 #include "editor/shell/web_addresses.h"
 #include "fuzz/scratch.h"
 #include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace {
@@ -26,6 +27,10 @@ namespace fs = std::filesystem;
 using editor::shell::CQMExtendCalls;
 
 constexpr const char* kList = "C:\\orxl\\orxl.ref";
+constexpr const char* kLocalDate = "C:\\orxl\\locORXLDate.txt";
+constexpr std::string_view kOldList = "OLD LIST\r\n";
+constexpr std::string_view kSettings = "[QMEditor]\r\n";
+constexpr std::string_view kKept = "KEPT\r\n";
 
 // Serves the date file and an archive from memory; the archive extracts to a new list.
 // Both are written through the platform's file calls, as the library's download and
@@ -61,6 +66,28 @@ std::map<fs::path, std::string> Files(const fs::path& root) {
     return files;
 }
 
+// Puts the drive back as each input finds it: the list, the settings file and the kept file
+// as the first input made them, the local date file as the input gives it, no saved old
+// list. Only what the last input changed is written, and names are made and removed through
+// the platform, so its folder listings stay current and it keeps them.
+void ResetDrive(const fs::path& drive, const std::string* localDate) {
+    static const bool made = [&] {
+        qmfuzz::HoldOnly(
+            drive, {{"orxl/orxl.ref", kOldList}, {"settings/quillsgml.ini", kSettings}, {"keep/orxl.ref", kKept}});
+        return true;
+    }();
+    (void)made;
+    const fs::path folder = drive / "orxl";
+    if (qmfuzz::ReadHost(folder / "orxl.ref") != kOldList) qmfuzz::WriteHost(folder / "orxl.ref", kOldList);
+    if (qmfuzz::ReadHost(drive / "settings" / "quillsgml.ini") != kSettings)
+        qmfuzz::WriteHost(drive / "settings" / "quillsgml.ini", kSettings);
+    if (fs::exists(folder / "orxlOld.ref")) win::DeleteFile("C:\\orxl\\orxlOld.ref");
+    const bool hasLocal = fs::exists(folder / "locORXLDate.txt");
+    if (localDate != nullptr && hasLocal) qmfuzz::WriteHost(folder / "locORXLDate.txt", *localDate);
+    else if (localDate != nullptr) win::ReplaceFileBytes(kLocalDate, *localDate);
+    else if (hasLocal) win::DeleteFile(kLocalDate);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,12 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fs::path drive = qmfuzz::DriveC();
     const fs::path folder = drive / "orxl";
-    // The drive holds just these files; those kept from the last input are rewritten in place.
-    std::vector<std::pair<fs::path, std::string_view>> files = {
-        {"orxl/orxl.ref", "OLD LIST\r\n"}, {"settings/quillsgml.ini", "[QMEditor]\r\n"}, {"keep/orxl.ref", "KEPT\r\n"}};
-    if (hasLocal) files.emplace_back("orxl/locORXLDate.txt", localDate);
-    qmfuzz::HoldOnly(drive, files);
-    const auto outside = Files(drive / "keep");
+    ResetDrive(drive, hasLocal ? &localDate : nullptr);
+    static const auto outside = Files(drive / "keep");
 
     ServedExtend extend(none);
     extend.date = hostDate;
@@ -108,8 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (asked != newer) qmfuzz::Finding("asked about a date that is not newer, or not about one that is", hostDate);
     if (installed != (newer && yes)) qmfuzz::Finding("installed without Yes to a newer date", hostDate);
     const std::string list = qmfuzz::ReadHost(folder / "orxl.ref");
-    if (list != (installed ? "NEW LIST\r\n" : "OLD LIST\r\n"))
-        qmfuzz::Finding("the list is not the one expected", list);
+    if (list != (installed ? "NEW LIST\r\n" : kOldList)) qmfuzz::Finding("the list is not the one expected", list);
     if (installed && qmfuzz::ReadHost(folder / "locORXLDate.txt") != hostDate)
         qmfuzz::Finding("the local date is not the host's after an install", hostDate);
     if (!installed && hasLocal && qmfuzz::ReadHost(folder / "locORXLDate.txt") != localDate)
