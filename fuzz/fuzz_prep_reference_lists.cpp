@@ -1,11 +1,12 @@
 // Bytes of any kind read as a master's section file and as a reference list: the master
-// reference list built from them, the index of the list written, and every index record
-// pointing inside the list it indexes.
+// reference list built from them, the index of the list made, and every index record
+// pointing inside the list it indexes. The readers take the bytes as a stream in memory,
+// as the exports take the files' streams.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "fuzz/scratch.h"
-#include "libs/prep/export_run.h"
 #include "libs/prep/master_reference.h"
 
 namespace {
@@ -25,27 +26,32 @@ void CheckIndex(const std::string& list, const std::string& index) {
                 qmfuzz::Finding("an index position outside the list", std::to_string(offset));
 }
 
-}  // namespace
+// The bytes as a file opened for reading ("rb"), from its start to its end.
+std::FILE* StreamOf(std::string& bytes) { return fmemopen(bytes.data(), bytes.size(), "rb"); }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qmfuzz::DropDriveCapacity();
-    qmfuzz::TrustStampsAtOnce();
-    qmfuzz::KeepTagLibraryLoaded();
-    return 0;
+std::string IndexOf(std::string& list) {
+    std::FILE* stream = StreamOf(list);
+    if (stream == nullptr) return {};
+    std::string index = qmprep::ReferenceListIndex(stream);
+    std::fclose(stream);
+    return index;
 }
 
+qmprep::ReferenceFiles MasterFilesOf(std::string& section) {
+    qmprep::MasterReferenceTree tree;
+    if (std::FILE* stream = StreamOf(section)) {
+        qmprep::ReadSectionBlocks(stream, tree);
+        std::fclose(stream);
+    }
+    return qmprep::WriteMasterReferenceList(tree);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const qmfuzz::fs::path master = qmfuzz::DriveC() / "MASTER";
-    // The folder stays from one input to the next, its other entries removed, so the
-    // platform's listing of it is checked rather than made anew. The list is there from
-    // the start (the master's files are its section files only), so that no write from
-    // outside comes between the two exports.
-    qmfuzz::HoldOnly(master, {{"A1010.SEC", bytes}, {"LIST.REF", bytes}});
-    // Each through the library's export, as the explorer calls them.
-    qmprep::RunExport(0, [] { return qmprep::BuildMasterReferenceFiles("C:\\MASTER"); });
-    CheckIndex(qmfuzz::ReadHost(master / "MASTER.REF"), qmfuzz::ReadHost(master / "MASTER.WKY"));
-    qmprep::RunExport(-1, [] { return qmprep::IndexReferenceList("C:\\MASTER\\LIST.REF", true); });
-    CheckIndex(bytes, qmfuzz::ReadHost(master / "SUPP.WKY"));
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    const qmprep::ReferenceFiles master = MasterFilesOf(bytes);
+    CheckIndex(master.list, master.index);
+    CheckIndex(bytes, IndexOf(bytes));
     return 0;
 }

@@ -193,6 +193,10 @@ struct Connection {
     DbPtr db;
     fs::path file;
     unsigned generation = 0;  // counts database files, so handles into an older one go stale
+    // Moves on with every change this process commits, every change of another process seen
+    // through the database's data version, and every new connection (see RegChangeCount).
+    unsigned long long changes = 0;
+    sqlite3_int64 dataVersion = -1;
 };
 
 Connection& TheConnection() {
@@ -227,6 +231,8 @@ void Connect(Connection& c) {
     c.db = OpenDatabase(file);
     if (file != c.file) ++c.generation;
     c.file = file;
+    ++c.changes;
+    c.dataVersion = -1;
 }
 
 // A sandbox that points XDG_CONFIG_HOME elsewhere gets a fresh connection.
@@ -253,7 +259,8 @@ enum class Mode { Read, Write };
 class Transaction {
 public:
     // The statements are kept prepared: every registry call runs one transaction.
-    Transaction(sqlite3* db, Mode mode) : db_(db), mode_(mode), changesBefore_(sqlite3_total_changes(db)) {
+    Transaction(sqlite3* db, Mode mode, unsigned long long& committed)
+        : db_(db), mode_(mode), changesBefore_(sqlite3_total_changes(db)), committed_(committed) {
         Stmt(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN").Step();
     }
     ~Transaction() {
@@ -268,6 +275,7 @@ public:
             return ERROR_REGISTRY_IO_FAILED;  // rolled back by the destructor
         Stmt(db_, "COMMIT").Step();
         open_ = false;
+        if (changed) ++committed_;
         return ERROR_SUCCESS;
     }
 
@@ -275,6 +283,7 @@ private:
     sqlite3* db_;
     Mode mode_;
     int changesBefore_;
+    unsigned long long& committed_;
     bool open_ = true;
 };
 
@@ -287,7 +296,7 @@ LONG Run(Mode mode, Body&& body) {
     try {
         if (!c.db) Connect(c);
         Ctx ctx{c.db.get(), c.generation};
-        Transaction tx(ctx.db, mode);
+        Transaction tx(ctx.db, mode, c.changes);
         LONG rc = body(ctx);
         return rc == ERROR_SUCCESS ? tx.Commit() : rc;
     } catch (const std::bad_alloc&) {
@@ -570,6 +579,22 @@ LONG DeletePath(HKEY key, const char* subKey, bool wholeTree) {
 }
 
 }  // namespace
+
+unsigned long long RegChangeCount() {
+    Connection& c = TheConnection();
+    std::lock_guard lock(c.mutex);
+    try {
+        if (!c.db) Connect(c);
+        // The data version moves when another connection commits; this one's own commits are counted by Run.
+        Stmt s(c.db.get(), "PRAGMA data_version");
+        const sqlite3_int64 version = s.Step() ? s.Int(0) : -1;
+        if (version != c.dataVersion || version < 0) ++c.changes;
+        c.dataVersion = version;
+    } catch (const std::exception&) {
+        ++c.changes;  // what cannot be read counts as changed, so nothing read before is kept
+    }
+    return c.changes;
+}
 
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, DWORD samDesired, HKEY* result) {
     bool created = false;

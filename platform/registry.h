@@ -104,4 +104,10 @@ LONG SHDeleteKey(HKEY key, const char* subKey);
 // a failure leaves the old key whole.
 LONG RegReplaceKey(HKEY key, const char* subKey, const std::vector<std::pair<std::string, std::string>>& textValues);
 
+// Our own, for callers that keep what they read: a count that moves on with every change
+// committed to the registry since it was last taken, by this process or by another one
+// writing the same database, and when another database comes in use. While it stays the
+// same, every value reads as it did.
+unsigned long long RegChangeCount();
+
 }  // namespace win

@@ -80,10 +80,19 @@ void PutConversion(std::string& out, const Conversion& c, std::span<const Format
     }
 }
 
+// Room for the usual text at once: the format, the texts and a number's digits per value.
+std::size_t UsualSize(std::string_view format, std::span<const FormatValue> values) {
+    constexpr std::size_t kPerValue = 16;
+    std::size_t size = format.size();
+    for (const FormatValue& v : values) size += v.text.size() + kPerValue;
+    return size;
+}
+
 }  // namespace
 
 std::string FormatValues(std::string_view format, std::span<const FormatValue> values) {
     std::string out;
+    out.reserve(UsualSize(format, values));
     std::size_t next = 0;
     std::size_t from = 0;
     for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', from)) {

@@ -35,9 +35,6 @@ constexpr std::size_t kIdentifierRoom = 81;
 
 enum UnitKind { kNoUnits = 0, kMetric = 1, kEnglish = 2 };
 
-// Organisations by name; their identifiers by identifier and title, with the unit kind.
-using ListTree = std::map<std::string, std::map<std::pair<std::string, std::string>, int>>;
-
 std::string CleanedText(const char* text) {
     std::string buffer(text);
     buffer.resize(buffer.size() + 2, '\0');
@@ -63,7 +60,9 @@ void ReadBlockEntries(std::FILE* stream, std::map<std::pair<std::string, std::st
     }
 }
 
-void ReadSectionBlocks(std::FILE* stream, ListTree& tree) {
+}  // namespace
+
+void ReadSectionBlocks(std::FILE* stream, MasterReferenceTree& tree) {
     char line[kLineSize];
     while (FindInStream(stream, line, kLineSize, "<REF>", nullptr) != nullptr) {
         const char* block = std::strstr(line, "<REF>");
@@ -75,13 +74,16 @@ void ReadSectionBlocks(std::FILE* stream, ListTree& tree) {
     }
 }
 
+namespace {
+
 std::string ListHead() {
     if (Flags().xmlForm != 0) return XmlHead("DOC", false, "") + "\n";
     return "<!DOCTYPE DOC SYSTEM \"DOCUMENT.INI\"><DOC>\n";
 }
 
-// The list and its index written from the tree; positions count the bytes as written.
-std::pair<std::string, std::string> WriteMasterReferenceList(const ListTree& tree) {
+}  // namespace
+
+ReferenceFiles WriteMasterReferenceList(const MasterReferenceTree& tree) {
     char* bytes = nullptr;
     std::size_t length = 0;
     std::FILE* memory = open_memstream(&bytes, &length);
@@ -115,14 +117,16 @@ std::pair<std::string, std::string> WriteMasterReferenceList(const ListTree& tre
     return {text, index};
 }
 
-void WriteListFiles(const char* masterFolder, const ListTree& tree) {
+namespace {
+
+void WriteListFiles(const char* masterFolder, const MasterReferenceTree& tree) {
     const auto [list, index] = WriteMasterReferenceList(tree);
     const bool indexed = win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.WKY"), index);
     win::ReplaceFileBytes(PathAt("%s\\%s", masterFolder, "MASTER.REF"), indexed ? list : std::string());
 }
 
 // The blocks of a loaded section text; identifiers keep their whole text.
-void ReadTextBlocks(char* text, ListTree& tree) {
+void ReadTextBlocks(char* text, MasterReferenceTree& tree) {
     for (char* block = std::strstr(text, "<REF>"); block != nullptr; block = std::strstr(block + 5, "<REF>")) {
         char* blockEnd = std::strstr(block, "</REF>");
         if (blockEnd == nullptr) continue;
@@ -193,7 +197,7 @@ int32_t BuildMasterReferenceFiles(const char* masterFolder) {
     ReadFormFlags();
     if (!FolderTakesFiles(masterFolder, "Master may be on CD.")) return 0;
 
-    ListTree tree;
+    MasterReferenceTree tree;
     const int32_t count = ListSectionFiles(masterFolder, "SEC", true);
     for (int32_t i = 0; i < count; ++i) {
         const char* name = SectionFileAt(i, count);
@@ -209,7 +213,7 @@ int32_t BuildMasterReferenceFiles(const char* masterFolder) {
 
 void BuildMasterReferenceList(const char* masterFolder, int32_t count) {
     SetProgressText(kProgressAction, "Build Master Reference List");
-    ListTree tree;
+    MasterReferenceTree tree;
     for (int32_t i = 0; i < count && !CheckCancel(); ++i) {
         const char* name = SectionFileAt(i, count);
         int32_t size = -5000;
@@ -267,6 +271,11 @@ int32_t IndexReferenceList(const char* listPath, bool supplemental) {
                                   (supplemental ? "\\SUPP.WKY" : "\\MASTER.WKY");
     std::FILE* list = qmcommon::FOpen(path.c_str(), "rb");
     if (list == nullptr) return ui::ShowMessage(path, "RefIndex", win::MB_OK | win::MB_ICONHAND);
+    if (!win::ReplaceFileBytes(indexPath, ReferenceListIndex(list))) ShowError(indexPath, "RefIndex");
+    return std::fclose(list);
+}
+
+std::string ReferenceListIndex(std::FILE* list) {
     std::string index;
     char line[kLineSize];
     int32_t organization = 0;
@@ -287,8 +296,7 @@ int32_t IndexReferenceList(const char* listPath, bool supplemental) {
         const std::string identifier = CleanedText(text);
         if (!identifier.empty()) index += IndexRecord(identifier, organization, static_cast<int32_t>(start));
     }
-    if (!win::ReplaceFileBytes(indexPath, index)) ShowError(indexPath, "RefIndex");
-    return std::fclose(list);
+    return index;
 }
 
 }  // namespace qmprep

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -518,6 +519,59 @@ TEST_F(RegistryTest, WriterKilledInsideATransactionLeavesWhatWasCommitted) {
     EXPECT_EQ(Query(key, "Before"), Stored(REG_SZ, NulText("kept")));
     ExpectItems(key, 3, 49);
     EXPECT_EQ(IntegrityCheck(sandbox.Root() / "config/Quillmark/registry.db"), "ok");
+}
+
+// What moves the change count: each step with whether it must. Reads and failed writes leave
+// every value as it was; a commit of this process or of another one does not.
+TEST_F(RegistryTest, ChangeCountMovesWithCommittedChangesOnly) {
+    Key key;
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Count", key), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Kept", REG_SZ, NulText("1")), ERROR_SUCCESS);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, false},
+        {"a read", [&] { Query(key, "Kept"); }, false},
+        {"opening an existing key",
+         [] {
+             Key again;
+             OpenKey(HKEY_CURRENT_USER, "Software\\Quillmark\\Count", again);
+         },
+         false},
+        {"a write of this process", [&] { Set(key, "Kept", REG_SZ, NulText("2")); }, true},
+        {"a failed write",
+         [&] {
+             fault::Arm("registry.write", 1);
+             Set(key, "Kept", REG_SZ, NulText("3"));
+         },
+         false},
+        {"a write of another process",
+         [] {
+             EXPECT_EQ(Outcome(Spawn({WriterProgram(), "1", "1"})), "exit 0");
+         },
+         true},
+        {"a new key",
+         [] {
+             Key made;
+             Create(HKEY_CURRENT_USER, "Software\\Quillmark\\Count\\New", made);
+         },
+         true},
+        {"a deleted value", [&] { RegDeleteValue(key, "Kept"); }, true},
+    };
+    for (const Step& step : steps) {
+        const unsigned long long before = RegChangeCount();
+        step.act();
+        EXPECT_EQ(RegChangeCount() != before, step.moves) << step.name;
+    }
+}
+
+TEST_F(RegistryTest, ChangeCountMovesWhenAnotherDatabaseComesInUse) {
+    const unsigned long long before = RegChangeCount();
+    testkit::Sandbox other;
+    EXPECT_NE(RegChangeCount(), before);
 }
 
 // ---- VB settings -----------------------------------------------------------------------
