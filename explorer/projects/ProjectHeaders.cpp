@@ -229,15 +229,19 @@ void ShowJobWriteError(const std::string& intro, const char* separator) {
                     win::MB_OK | win::MB_ICONSTOP);
 }
 
+void MasterInfoOf(std::string_view bytes, MasterInfo& info) {
+    HeaderBytes::Decode(bytes, info);
+    SetField(info.Title, FieldText(info.Title), ' ');
+}
+
 bool GetMasterInfo(const ProjRec& proj, MasterInfo& info, const std::string& workFolder) {
     DebugTrace::TraceScope trace(3, "FileIO:Function GetMasterInfo");
     try {
         const std::string folder = workFolder.empty() ? MasterWorkDir(proj) : workFolder;
         const std::optional<std::string> bytes = win::ReadFileBytes(folder + kMasterHdr);
         if (!bytes) return false;
-        HeaderBytes::Decode(*bytes, info);
+        MasterInfoOf(*bytes, info);
         info.SubType = MarkerExists(proj, kNewSubFmMarker) ? 1 : 0;
-        SetField(info.Title, FieldText(info.Title), ' ');
         Projects::bDefaultViewPrefs() = bytes->size() < kMasterNoViewPrefsLength;
         if (Projects::bDefaultViewPrefs()) {
             std::int32_t viewPrefs = info.ViewPrefs;  // a packed field binds no reference
@@ -320,15 +324,8 @@ bool SetJobOthInfo(const ProjRec& proj, const JobOthInfo& info) {
     return ReplaceJobFile(proj.path, kJobOth, HeaderBytes::Encode(info), kJobOthTexts);
 }
 
-void GetJobInfo(const ProjRec& proj, JobInfo& info) {
-    DebugTrace::TraceScope trace(3, "FileIO:Sub GetJobInfo");
-    JobHdrInfo hdr{};
-    JobDrvInfo drv{};
-    JobOthInfo oth;
-    GetJobHdrInfo(proj, hdr);
-    GetJobDrvInfo(proj, drv);
-    GetJobOthInfo(proj, oth, "");
-
+JobInfo JobInfoOf(const JobHdrInfo& hdr, const JobDrvInfo& drv, const JobOthInfo& oth) {
+    JobInfo info;
     info.SubType = oth.SubType;
     info.Title = FieldText(hdr.Title);
     info.Contract = FieldText(hdr.Contract);
@@ -352,6 +349,18 @@ void GetJobInfo(const ProjRec& proj, JobInfo& info) {
     info.DivSpecs0to16 = FieldText(oth.DivSpecs0to16);
     info.Comments = Print::MyTrim(oth.Comments);
     info.DivSpecs17to49 = FieldText(oth.DivSpecs17to49);
+    return info;
+}
+
+void GetJobInfo(const ProjRec& proj, JobInfo& info) {
+    DebugTrace::TraceScope trace(3, "FileIO:Sub GetJobInfo");
+    JobHdrInfo hdr{};
+    JobDrvInfo drv{};
+    JobOthInfo oth;
+    GetJobHdrInfo(proj, hdr);
+    GetJobDrvInfo(proj, drv);
+    GetJobOthInfo(proj, oth, "");
+    info = JobInfoOf(hdr, drv, oth);
 }
 
 namespace {

@@ -104,6 +104,9 @@ void Decode(std::string_view bytes, JobOthInfo& info);
 
 namespace FileIO {
 
+// The record of wmaster.hdr's bytes with its title trimmed, as GetMasterInfo reads it
+// before the marker files and the length have their say.
+void MasterInfoOf(std::string_view bytes, MasterInfo& info);
 // Reads wmaster.hdr from the folder (empty: the master's work folder); SubType and the
 // MasterFormat bit follow the marker files; false for a missing file, leaving the record.
 bool GetMasterInfo(const ProjRec& proj, MasterInfo& info, const std::string& workFolder);
@@ -120,6 +123,8 @@ bool SetJobDrvInfo(const ProjRec& proj, const JobDrvInfo& info);
 // jobFolder empty: the project's path.
 bool GetJobOthInfo(const ProjRec& proj, JobOthInfo& info, const std::string& jobFolder);
 bool SetJobOthInfo(const ProjRec& proj, const JobOthInfo& info);
+// The job record of its three files' records, as GetJobInfo assembles it.
+JobInfo JobInfoOf(const JobHdrInfo& hdr, const JobDrvInfo& drv, const JobOthInfo& oth);
 void GetJobInfo(const ProjRec& proj, JobInfo& info);
 // True when all three job files were written; all three are always attempted.
 bool SetJobInfo(const ProjRec& proj, const JobInfo& info);
