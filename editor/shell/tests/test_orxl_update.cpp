@@ -9,6 +9,7 @@
 
 #include "editor/core/editor_app.h"
 #include "editor/shell/orxl_update.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "testkit/golden.h"
@@ -100,6 +101,18 @@ TEST_F(EditorShellOrxlUpdate, ANewerListAndYesInstallsIt) {
     EXPECT_EQ(0u, extend.addresses[0].find("https://host.example/orxl/ORXLDate.txt?nocache="));
     EXPECT_EQ(0u, extend.addresses[1].find("https://host.example/orxl/orxl.zip?nocache="));
     EXPECT_EQ("ORXL Updated", box.Ui().Prompts().back().title);
+}
+
+TEST_F(EditorShellOrxlUpdate, AnInstallReplacesReadOnlyOldListAndDate) {
+    testkit::Sandbox::WriteHost(box.HostOf("C:\\QMSGML\\orxl\\orxlOld.ref"), "OLDER LIST\r\n");
+    for (const char* name : {"orxlOld.ref", "locORXLDate.txt"})
+        ASSERT_NE(0,
+                  win::SetFileAttributes((std::string(kFolder) + "\\" + name).c_str(), win::FILE_ATTRIBUTE_READONLY));
+    Serve("good.zip");
+    box.Ui().AnswerMessage(win::IDOK, "successfully obtained a new ORXL file");
+    EXPECT_TRUE(Run(win::IDYES));
+    EXPECT_EQ("OLD LIST\r\n", Read("orxlOld.ref"));
+    EXPECT_EQ("20260301\r\n", Read("locORXLDate.txt"));
 }
 
 struct RefusedRow {
