@@ -3,7 +3,7 @@
 // what was read read back as the same record. A share of the inputs (see WholeRoundTrip)
 // is also loaded by the properties dialog from a project's folder, saved by its OK into a
 // fresh folder and loaded again from there: the second load shows what the first one
-// showed. The dialog costs some forty times the readers and does the same work for most
+// showed. The dialog costs some thirty times the readers and does the same work for most
 // inputs.
 #include <cstddef>
 #include <cstdint>
