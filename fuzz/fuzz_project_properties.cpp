@@ -1,18 +1,9 @@
-// Any bytes as a job's three header files or a master's header. Every input goes through
-// the readers of the files' bytes and the writer of the records: the files written from
-// what was read read back as the same record. A share of the inputs (see WholeRoundTrip)
-// is also loaded by the properties dialog from a project's folder, saved by its OK into a
-// fresh folder and loaded again from there: the second load shows what the first one
-// showed. The dialog costs some thirty times the readers and does the same work for most
-// inputs.
-#include <cstddef>
+// Any bytes as a job's three header files or a master's header, loaded by the properties
+// dialog, saved by its OK into a fresh folder and loaded again from there: the second load
+// shows what the first one showed.
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "explorer/base/BlankTrim.h"
 #include "explorer/base/CommonForms.h"
@@ -21,7 +12,6 @@
 #include "explorer/projects/CnMasters.h"
 #include "explorer/projects/LoadData_Lists.h"
 #include "explorer/projects/ProjRec.h"
-#include "explorer/projects/ProjectHeaders.h"
 #include "explorer/properties/ProjProps.h"
 #include "fuzz/scratch.h"
 
@@ -77,79 +67,10 @@ std::string LoadAndShow(const ProjRec& proj, Properties::ProjProps& dialog) {
     return Shown(dialog);
 }
 
-// The three job files as an OK writes them from the record, into a job whose pulldata
-// folder (made at the start) holds none.
-std::vector<std::string> JobFilesOf(const JobInfo& info) {
-    static const ProjRec none{.Name = "NONE", .PType = Projects::kJob, .path = "C:\\QM\\JOBS\\NONE"};
-    std::vector<std::string> files;
-    for (FileIO::JobFileWrite& file : FileIO::JobFileWrites(none, info)) files.push_back(std::move(file.bytes));
-    return files;
-}
-
-JobInfo JobOf(std::string_view hdrBytes, std::string_view drvBytes, std::string_view othBytes) {
-    JobHdrInfo hdr{};
-    JobDrvInfo drv{};
-    JobOthInfo oth;
-    HeaderBytes::Decode(hdrBytes, hdr);
-    HeaderBytes::Decode(drvBytes, drv);
-    HeaderBytes::Decode(othBytes, oth);
-    return FileIO::JobInfoOf(hdr, drv, oth);
-}
-
-std::string MasterFileOf(std::string_view bytes) {
-    MasterInfo info{};
-    FileIO::MasterInfoOf(bytes, info);
-    return HeaderBytes::Encode(info);
-}
-
-// The bytes as each of a job's files (or as a master's header) read and written again; what
-// that writes reads back and is written the same.
-void RecordsRoundTrip(bool job, std::string_view bytes) {
-    if (job) {
-        const std::vector<std::string> written = JobFilesOf(JobOf(bytes, bytes, bytes));
-        if (JobFilesOf(JobOf(written[0], written[1], written[2])) != written)
-            qmfuzz::Finding("the job's files written again from what was read of them differ", std::string(bytes));
-    } else {
-        const std::string written = MasterFileOf(bytes);
-        if (MasterFileOf(written) != written)
-            qmfuzz::Finding("the master's header written again from what was read of it differs", std::string(bytes));
-    }
-}
-
-// The inputs a run starts with: the files of the corpus folders and the single inputs of
-// its command line, as libFuzzer reads them before it mutates any.
-std::size_t SeedCount(int argc, char** argv) {
-    std::size_t count = 0;
-    std::error_code error;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') continue;
-        const std::filesystem::path arg = argv[i];
-        if (std::filesystem::is_regular_file(arg, error)) ++count;
-        else if (std::filesystem::is_directory(arg, error))
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(arg, error))
-                count += entry.is_regular_file(error) ? 1 : 0;
-    }
-    return count;
-}
-
-std::size_t gSeeds = 0;
-constexpr std::size_t kWholeEvery = 16;
-
-// The seeds of a run (so every input of a pass over a corpus and an input replayed alone)
-// and, after them, the inputs whose bytes hash to one in kWholeEvery: the choice then
-// follows the bytes, so a mutated input takes the same path whenever it comes.
-bool WholeRoundTrip(std::string_view bytes) {
-    static std::size_t runs = 0;
-    if (++runs <= gSeeds) return true;
-    return std::hash<std::string_view>{}(bytes) % kWholeEvery == 0;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    gSeeds = SeedCount(*argc, *argv);
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qmfuzz::DropDriveCapacity();
-    qmfuzz::EmptyFolder(qmfuzz::DriveC() / "QM" / "JOBS" / "NONE" / "pulldata");
     qmfuzz::KeepTagLibraryLoaded();
     CommonForms::RegisterMakers({.frmWarning = [] { return std::make_unique<QuietWarning>(); }});
     return 0;
@@ -158,18 +79,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto input = qmfuzz::SplitPick(data, size);
     if (!input) return 0;
-    const bool job = input->pick & 1;
-    RecordsRoundTrip(job, input->rest);
-    if (!WholeRoundTrip(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     // Saving adds the header's specifier to the saved list, which every load reads whole:
     // the list is emptied so that each input starts from none rather than from all before it.
     if (!Tools::ReadEntry(LoadData::kSpecifiers, 0).empty())
         Tools::QMDeleteSetting(Tools::kAppName, LoadData::kSpecifiers.section, "");
+    const bool job = input->pick & 1;
     // A job and a master each load from a folder of their own that holds just their header
     // files, rewritten in place: its listing stays as it was, as a project's folder does
     // between two loads, and the platform keeps it.
     const char* firstName = job ? "FIRSTJOB" : "FIRSTMASTER";
     const qmfuzz::fs::path first = qmfuzz::DriveC() / "QM" / "JOBS" / firstName;
+    const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "JOBS" / "SECOND";
+    qmfuzz::EmptyFolder(second / "pulldata");
+    qmfuzz::EmptyFolder(second / "prntdata");
     if (job)
         qmfuzz::HoldOnly(first, {{"pulldata/wjob.hdr", input->rest},
                                  {"pulldata/wjob.drv", input->rest},
@@ -180,9 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Properties::ProjProps loaded;
     const std::string before =
         LoadAndShow({.Name = "FIRST", .PType = type, .path = std::string("C:\\QM\\JOBS\\") + firstName}, loaded);
-    const qmfuzz::fs::path second = qmfuzz::DriveC() / "QM" / "JOBS" / "SECOND";
-    qmfuzz::EmptyFolder(second / "pulldata");
-    qmfuzz::EmptyFolder(second / "prntdata");
     // Saved into the fresh folder, as the dialog saves its current project.
     Projects::CurProj().path = "C:\\QM\\JOBS\\SECOND";
     Projects::CurProj().Name = "SECOND";
