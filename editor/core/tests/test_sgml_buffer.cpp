@@ -179,6 +179,15 @@ TEST_F(EditorBufferTest, FindsTextAcrossTagsAndIgnoringCase) {
     EXPECT_EQ(38, buffer.FindText("three", 0, &end, editor::kFindWholeWord, nullptr));
 }
 
+// A tag's marker is no text: its inner bytes are never a hit, whatever the options.
+TEST_F(EditorBufferTest, FindsNoTextInsideATagsMarker) {
+    Fill("<SEC>one <HL1>Tw</HL1>o three</SEC>");
+    const std::string inner(buffer.View().substr(15, 4));
+    for (const std::uint32_t options :
+         {0u, std::uint32_t{editor::kFindIgnoreCase}, std::uint32_t{editor::kFindAcrossTags}})
+        EXPECT_EQ(0, buffer.FindText(inner, 0, nullptr, options, nullptr)) << "options " << options;
+}
+
 TEST_F(EditorBufferTest, NumbersSubpartsInDottedStyle) {
     buffer.SetNumberingStyle(2);
     Fill("<SEC><PRT><SPT><SPT></SPT></SPT><SPT></SPT></PRT></SEC>");
