@@ -135,8 +135,12 @@ bool TSGMLBuffer::IsMarkerAt(int offset) const {
 }
 
 bool TSGMLBuffer::InsideMarker(int offset) const {
-    for (int at = offset - 1; at >= 0 && at > offset - kMarkerLength; --at)
-        if (IsMarkerAt(at) && DecodeMarker(text_ + at) != nullptr) return true;
+    for (int at = offset - 1; at >= 0 && at > offset - kMarkerLength; --at) {
+        if (!IsMarkerAt(at)) continue;
+        // Text between two markers may look like one; only an entry's own marker is one.
+        const StackEntry* e = DecodeMarker(text_ + at);
+        if (e != nullptr && e->GetMarker() == std::string_view(text_ + at, kMarkerLength)) return true;
+    }
     return false;
 }
 
