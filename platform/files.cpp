@@ -365,22 +365,21 @@ BOOL CopyInPlace(int in, const Target& to, const std::optional<struct stat>& old
     return n < 0 ? FailErrno() : TRUE;
 }
 
-// Copies the bytes of `from` over `to`, then its attributes and time.
-BOOL CopyContent(const Target& from, const Target& to) {
+// Copies the bytes of `from` over `to`, then its attributes and time; `old` is what the
+// caller found at the target.
+BOOL CopyContent(const Target& from, const Target& to, const std::optional<struct stat>& old) {
     HostFd in(::open(from.host.c_str(), O_RDONLY | O_CLOEXEC));
     struct statx sx {};
     if (in.fd < 0 || !StatFd(in.fd, sx)) return FailErrno();
-    std::optional<struct stat> old;
-    if (struct stat st{}; ::stat(to.host.c_str(), &st) == 0) old = st;
     const std::uint64_t oldSize = old && S_ISREG(old->st_mode) ? static_cast<std::uint64_t>(old->st_size) : 0;
     if (sx.stx_size > oldSize && !MayGrow(to.win, sx.stx_size - oldSize)) return FALSE;
     if (!(InScratchFolder(to.host) ? CopyInPlace(in.fd, to, old) : CopyThroughWriter(in.fd, to))) return FALSE;
     return KeepAttributesAndTime(sx, AttributesOf(sx.stx_mode, *from.drive, LeafOf(from.win)), to.host);
 }
 
-// A move between drives: a copy, then the source removed.
-BOOL MoveAcross(const Target& from, const Target& to) {
-    if (!CopyContent(from, to)) return FALSE;
+// A move between drives: a copy over what is at the target (`old`), then the source removed.
+BOOL MoveAcross(const Target& from, const Target& to, const std::optional<struct stat>& old) {
+    if (!CopyContent(from, to, old)) return FALSE;
     NameChange change(from.host.parent_path());
     if (::unlink(from.host.c_str()) != 0) return FailErrno();
     change.Removed(from.host);
@@ -496,7 +495,7 @@ BOOL RenameOnDrive(const Target& from, const Target& to, bool folder) {
         return TRUE;
     }
     // One drive may span host file systems; to Windows it is still one volume.
-    if (errno == EXDEV && !folder) return MoveAcross(from, to);
+    if (errno == EXDEV && !folder) return MoveAcross(from, to, Look(to.host));
     return FailErrno();
 }
 
@@ -518,7 +517,7 @@ BOOL MoveFileEx(const char* existing, const char* target, DWORD flags) {
     // The source is renamed, not written: its drive must take writes, its bits do not count.
     if (!DriveTakesWrites(*from->drive) || (replacesOther && !DriveTakesWrites(*to->drive))) return FALSE;
     if (replaced && IsReadOnlyFile(*replaced)) return Fail(ERROR_ACCESS_DENIED);
-    if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to);
+    if (from->drive->letter != to->drive->letter) return MoveAcross(*from, *to, replaced);
     return RenameOnDrive(*from, *to, folder);
 }
 
@@ -578,11 +577,13 @@ BOOL CopyFile(const char* existing, const char* target, BOOL failIfExists) {
     if (S_ISDIR(source->st_mode)) return Fail(ERROR_ACCESS_DENIED);
     // Windows holds the source open while it writes the target.
     if (to->host == from->host) return Fail(ERROR_SHARING_VIOLATION);
-    const std::optional<struct stat> old = Look(to->host);
+    // A copy that may replace trusts the lookup that found no such name, as a move does.
+    const bool mayExist = to->found.leaf != Presence::Missing || failIfExists;
+    const std::optional<struct stat> old = mayExist ? Look(to->host) : std::nullopt;
     if (old && failIfExists) return Fail(ERROR_FILE_EXISTS);
     if (IsFolderStat(old)) return Fail(ERROR_ACCESS_DENIED);
     if (!to->found.folderExists) return Fail(ERROR_PATH_NOT_FOUND);
-    return CopyContent(*from, *to);
+    return CopyContent(*from, *to, old);
 }
 
 DWORD GetFileAttributes(const char* path) {

@@ -637,7 +637,7 @@ struct PiecedSource {
 
     // The last piece goes: the archive keeps its sources until it is closed.
     zip_int64_t Close() {
-        piece = std::string();
+        LetGo(piece);
         return 0;
     }
 
@@ -696,7 +696,7 @@ std::int16_t AddFromMemory(zip_t* archive, const std::string& name, const std::s
         bytes->modified = kStamp;
         return *bytes;
     };
-    const auto taken = [bytes] { bytes->deflated = std::string(); };
+    const auto taken = [bytes] { LetGo(bytes->deflated); };
     return AddDeflatedMember(archive, Cp1252ToUtf8(name), std::clamp(level, 1, 9), deflate, taken) ? kOk : kWriteFailed;
 }
 

@@ -242,7 +242,7 @@ bool Deflater::Finish(std::string_view last) {
     if (out_.size() > 4 * kPiece) into_->deflated = std::move(out_);
     else into_->deflated.assign(out_);
     // A large member's gathered bytes are let go rather than kept for the next.
-    if (gathered_.capacity() > 4 * kPiece) gathered_ = std::string();
+    if (gathered_.capacity() > 4 * kPiece) LetGo(gathered_);
     return into_->ok;
 }
 
@@ -252,7 +252,7 @@ void Deflater::StartStream() {
     if (!open_) open_ = deflateInit2(&z_, level_, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
     failed_ = !open_ || deflateReset(&z_) != Z_OK;
     if (!failed_) Deflate(gathered_, Z_NO_FLUSH);
-    gathered_ = std::string();
+    LetGo(gathered_);
 }
 
 void Deflater::DeflateWhole(std::string_view bytes) {
@@ -334,7 +334,7 @@ const DeflatedBytes& FileDeflaters::Await(std::size_t file) {
 void FileDeflaters::Taken(std::size_t file) {
     {
         const std::lock_guard lock(mutex_);
-        results_[file].bytes.deflated = std::string();
+        LetGo(results_[file].bytes.deflated);
         --outstanding_;
     }
     changed_.notify_all();

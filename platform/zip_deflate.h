@@ -21,6 +21,9 @@
 
 namespace win::zip {
 
+// Gives the room of a string back: assigning an empty string to it would keep the room.
+inline void LetGo(std::string& bytes) { std::string().swap(bytes); }
+
 // A member's bytes deflated: the raw deflate stream, the bytes' size and CRC-32, the time
 // the entry carries, and the host file's mode when they came from one.
 struct DeflatedBytes {

@@ -71,11 +71,11 @@ int CQMEditorDoc::FindText(std::string_view search, int offset, int* endOffset, 
     bool textDeleted = false;
     const int hit = FindText(search, offset, &textEnd, options, &textDeleted);
     const std::string_view text = View();
-    const std::size_t limit = hit > 0 ? static_cast<std::size_t>(hit) : text.size();
     // The tables whose reserved lines lie before the text hit, in order, each from its
-    // first cell.
-    for (std::size_t at = text.find(kTableLine, static_cast<std::size_t>(std::max(offset, 0))); at < limit;
-         at = text.find(kTableLine, at)) {
+    // first cell; only the text before the hit is looked through.
+    const std::string_view before = text.substr(0, hit > 0 ? static_cast<std::size_t>(hit) : text.size());
+    for (std::size_t at = before.find(kTableLine, static_cast<std::size_t>(std::max(offset, 0))); at < before.size();
+         at = before.find(kTableLine, at)) {
         int past = static_cast<int>(at);
         StackEntry* table = MarkerBefore(past);
         at = std::min(text.find_first_not_of(kTableLine, at), text.size());

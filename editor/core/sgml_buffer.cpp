@@ -1,5 +1,6 @@
 #include "editor/core/sgml_buffer.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,16 @@ constexpr Entity kReadTable[] = {
     {"&amp;", '&'},  {"&lt;", '<'},          {"&gt;", '>'},          {"&apos;", '\''},
     {"&quot;", '"'}, {"<BRK/>", kLineBreak}, {"<BRL/>", kTableLine},
 };
+
+// The case fold of every byte, made once: a search looks it up at each byte of the text.
+const std::array<char, 256>& FoldTable() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> folds{};
+        for (std::size_t b = 0; b < folds.size(); ++b) folds[b] = win::FoldChar(static_cast<char>(b));
+        return folds;
+    }();
+    return table;
+}
 
 // Deletes a repaired entry (and its mate). Its children move up, also those a crossing
 // left after the pair: none may keep it as parent.
@@ -121,6 +132,16 @@ bool TSGMLBuffer::IsMarkerAt(int offset) const {
     if (offset < 0 || offset >= length_ || offset + 9 >= length_ + 1) return false;
     const char c = text_[offset];
     return IsMarkerByte(c) && offset + 9 < length_ && text_[offset + 9] == c;
+}
+
+bool TSGMLBuffer::InsideMarker(int offset) const {
+    for (int at = offset - 1; at >= 0 && at > offset - kMarkerLength; --at) {
+        if (!IsMarkerAt(at)) continue;
+        // Text between two markers may look like one; only an entry's own marker is one.
+        const StackEntry* e = DecodeMarker(text_ + at);
+        if (e != nullptr && e->GetMarker() == std::string_view(text_ + at, kMarkerLength)) return true;
+    }
+    return false;
 }
 
 int TSGMLBuffer::FindNextMarker(int offset) const {
@@ -355,18 +376,15 @@ int TSGMLBuffer::FindText(std::string_view search, int offset, int* endOffset, s
     if (search.empty()) return 0;
     const bool noCase = (options & kFindIgnoreCase) != 0;
     const bool whole = (options & kFindWholeWord) != 0;
-    auto same = [noCase](char a, char b) {
-        if (a == b) return true;
-        return noCase && win::FoldChar(a) == win::FoldChar(b);
+    const std::array<char, 256>& fold = FoldTable();
+    auto same = [noCase, &fold](char a, char b) {
+        return a == b || (noCase && fold[static_cast<unsigned char>(a)] == fold[static_cast<unsigned char>(b)]);
     };
     auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     for (int start = offset < 0 ? 0 : offset; start < length_; ++start) {
         if (!same(search[0], text_[start]) || IsMarkerByte(text_[start])) continue;
         if (whole && start > 0 && wordChar(text_[start - 1])) continue;
-        if (IsMarkerByte(text_[FindPrevMarker(start + 1)]) && FindPrevMarker(start + 1) + 9 > start &&
-            FindPrevMarker(start + 1) < start) {
-            continue;
-        }
+        if (InsideMarker(start)) continue;
         int p = start + 1;
         std::size_t k = 1;
         bool deleted = false;

@@ -73,6 +73,8 @@ public:
 
     StackEntry* EntryAt(int offset) const;
     bool IsMarkerAt(int offset) const;
+    // True when the offset lies within a tag's marker, past its first byte.
+    bool InsideMarker(int offset) const;
     int FindNextMarker(int offset) const;
     int FindPrevMarker(int offset) const;
     int FindMarker(std::string_view marker, int& offset, int direction) const;

@@ -420,13 +420,19 @@ Parts PackageAround(const std::vector<std::string>& headersAndFooters, const std
                  (header ? "header" : "footer") + "+xml\"/>";
         rels += Relationship(name.substr(0, name.find('.')), header ? "header" : "footer", name);
     }
+    types += "</Types>";
+    rels += "</Relationships>";
+    // Both grow with the parts named and stay while the archive is written: without the
+    // room their growing left over.
+    types.shrink_to_fit();
+    rels.shrink_to_fit();
     Parts parts;
-    parts.emplace_back("[Content_Types].xml", std::move(types) + "</Types>");
+    parts.emplace_back("[Content_Types].xml", std::move(types));
     parts.emplace_back("_rels/.rels",
                        std::string(kXmlHead) +
                            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
                            Relationship("rIdDocument", "officeDocument", kDocumentPart) + "</Relationships>");
-    parts.emplace_back("word/_rels/document.xml.rels", std::move(rels) + "</Relationships>");
+    parts.emplace_back("word/_rels/document.xml.rels", std::move(rels));
     parts.emplace_back("word/styles.xml", styles);
     return parts;
 }

@@ -192,8 +192,13 @@ private:
     // The files of the folder this writer made, read for all but their bodies.
     static Joined Gather(const std::string& folder, const std::string& combined, bool restart, std::int16_t firstPage) {
         Joined joined;
+        const std::vector<std::string> files = WordFiles(folder, combined);
+        // Sized once: what is kept for each file stays while the archive is written.
+        joined.files.reserve(files.size());
+        joined.sections.reserve(files.size());
+        joined.headers.reserve(2 * files.size());
         std::string body;
-        for (const std::string& file : WordFiles(folder, combined)) {
+        for (const std::string& file : files) {
             const std::optional<std::string> bytes = win::ReadFileBytes(folder + "\\" + file);
             Section section;
             if (!bytes || !BodyOf(*bytes, body, section.startPage)) continue;
@@ -256,6 +261,14 @@ private:
         return member;
     }
 
+    // The names of the joined files' header and footer parts in the combined document.
+    static std::vector<std::string> PartNames(const Joined& joined) {
+        std::vector<std::string> names;
+        names.reserve(joined.headers.size());
+        for (const JoinedPart& part : joined.headers) names.push_back(part.name);
+        return names;
+    }
+
     // The combined document never holds all the bodies or header and footer parts at once:
     // the files are read once for what lies around them, and once more for each body and
     // part as the archive deflates it into the file.
@@ -265,10 +278,10 @@ private:
         const std::string name = lines[0].empty() ? Projects::CurProj().Name : lines[0];
         const std::string combined = name + "JF.docx";
         const Joined joined = Gather(folder, combined, restart, firstPage);
-        std::vector<std::string> names;
-        for (const JoinedPart& part : joined.headers) names.push_back(part.name);
-        const Parts parts = PackageAround(names, joined.styles.value_or(StylesXml({}, "")));
-        std::vector<win::zip::PiecedMember> pieced = {JoinedDocument(joined)};
+        const Parts parts = PackageAround(PartNames(joined), joined.styles.value_or(StylesXml({}, "")));
+        std::vector<win::zip::PiecedMember> pieced;
+        pieced.reserve(joined.headers.size() + 1);
+        pieced.push_back(JoinedDocument(joined));
         for (const JoinedPart& part : joined.headers) pieced.push_back(JoinedHeader(joined, part, parts.size()));
         SavePackage(folder + "\\" + combined, parts, pieced);
     }

@@ -15,6 +15,21 @@
 
 #include <gtest/gtest.h>
 
+// The sanitizer's count of the bytes allocated and not freed, where the build has it.
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_ALLOCATOR_COUNTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_ALLOCATOR_COUNTS 1
+#endif
+#endif
+#ifndef QM_ALLOCATOR_COUNTS
+#define QM_ALLOCATOR_COUNTS 0
+#endif
+#if QM_ALLOCATOR_COUNTS
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "platform/cp1252.h"
 #include "platform/fault.h"
 #include "platform/files.h"
@@ -641,6 +656,31 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ZipPiecedMember,
                                            ZipPiecedCase{"OneBytePastItsSize", 300000, 1000, 1, -1, 0, false},
                                            ZipPiecedCase{"AFailingPiece", 300000, 1000, 1, 0, 5, false}),
                          testkit::RowName());
+
+// Each pieced member lets its last piece go once the archive has read it: the memory in use
+// while the fortieth member is read is about what it was at the first.
+TEST(ZipPiecedMembers, LetTheirPiecesGoOnceTheArchiveHasReadThem) {
+#if QM_ALLOCATOR_COUNTS
+    constexpr std::size_t kMembers = 40, kPiece = std::size_t{1} << 18;
+    std::vector<PiecedMember> members;
+    std::vector<std::size_t> inUse;
+    for (std::size_t m = 0; m < kMembers; ++m) {
+        PiecedMember member{.name = "word/header" + std::to_string(m + 1) + ".xml", .size = kPiece, .place = 1};
+        member.piece = [&inUse](std::size_t index, std::string& piece) {
+            if (index > 0) return true;
+            inUse.push_back(__sanitizer_get_current_allocated_bytes());
+            piece.assign(kPiece, 'x');
+            return true;
+        };
+        members.push_back(std::move(member));
+    }
+    ASSERT_TRUE(PackMembers({{"first.xml", "<a/>"}}, 6, {}, members));
+    ASSERT_EQ(inUse.size(), kMembers);
+    EXPECT_LT(inUse.back(), inUse.front() + 4 * kPiece) << "the pieces read are still held";
+#else
+    GTEST_SKIP() << "the allocator's counts are had only in a sanitized build";
+#endif
+}
 
 struct ZipIntoFileCase {
     const char* name;

@@ -179,6 +179,26 @@ TEST_F(EditorBufferTest, FindsTextAcrossTagsAndIgnoringCase) {
     EXPECT_EQ(38, buffer.FindText("three", 0, &end, editor::kFindWholeWord, nullptr));
 }
 
+// A tag's marker is no text: its inner bytes are never a hit, whatever the options.
+TEST_F(EditorBufferTest, FindsNoTextInsideATagsMarker) {
+    Fill("<SEC>one <HL1>Tw</HL1>o three</SEC>");
+    const std::string inner(buffer.View().substr(15, 4));
+    for (const std::uint32_t options :
+         {0u, std::uint32_t{editor::kFindIgnoreCase}, std::uint32_t{editor::kFindAcrossTags}})
+        EXPECT_EQ(0, buffer.FindText(inner, 0, nullptr, options, nullptr)) << "options " << options;
+}
+
+// Text between two markers whose bytes read like a tag's marker is still text: eight
+// letters carrying the section's handle, between a begin marker's last byte and the next's first.
+TEST_F(EditorBufferTest, FindsTextThatReadsLikeAMarkerBetweenTwoMarkers) {
+    Fill("<SEC><PRT><SPT></SPT></PRT></SEC>");
+    const std::string marker(buffer.View().substr(0, 10));
+    std::string letters;
+    for (std::size_t i = 1; i < 9; ++i) letters += static_cast<char>(0x40 | (marker[i] & 0x0F));
+    buffer.InsertString(20, letters, true, false, nullptr);
+    EXPECT_EQ(20, buffer.FindText(letters, 0, nullptr, 0, nullptr));
+}
+
 TEST_F(EditorBufferTest, NumbersSubpartsInDottedStyle) {
     buffer.SetNumberingStyle(2);
     Fill("<SEC><PRT><SPT><SPT></SPT></SPT><SPT></SPT></PRT></SEC>");
