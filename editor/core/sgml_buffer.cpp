@@ -593,7 +593,6 @@ int TSGMLBuffer::RemoveMarkerOf(const StackEntry* entry) {
 int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int controlCodes) {
     if (Head() == nullptr) return -1;
     int result = (controlCodes & 0xFF) != 0 ? 1 : 0;
-    FindTail();
     StackEntry* first = Head();
     const std::string firstTag = first->tagDef != nullptr ? first->FormatTag(false) : "";
     if (firstTag == "<SEC>" || firstTag == "<OTH>" || firstTag == "<DOC>") {

@@ -77,7 +77,7 @@ StackEntry* TSGMLStack::PushTag(std::string& tagText) {
     if (tail_ != nullptr) tail_->next = entry;
     if (cursor_ == nullptr || head_ == nullptr) head_ = entry;
     tail_ = cursor_ = entry;
-    entry->LinkParent();
+    if (!linksDeferred_) entry->LinkParent();
     return entry;
 }
 
@@ -115,8 +115,10 @@ void TSGMLStack::LinkMates() {
     constexpr std::size_t kDepth = 200;
     std::vector<StackEntry*> open;
     TouchStructure();
-    for (StackEntry* e = head_; e != nullptr; e = e->next) e->mate = e->parent = nullptr;
+    // One pass: an entry's old links are cleared when it is reached, and only entries
+    // already passed get new ones.
     for (StackEntry* e = head_; e != nullptr; e = e->next) {
+        e->mate = e->parent = nullptr;
         if (e->IsBegin()) {
             e->parent = open.empty() ? nullptr : open.back();
             // An empty element lies inside the open one but opens nothing.
@@ -145,12 +147,6 @@ bool TSGMLStack::ContainsEntry(const StackEntry* entry) const {
         if (e == entry) return true;
     }
     return false;
-}
-
-void TSGMLStack::FindTail() {
-    TouchStructure();
-    tail_ = head_;
-    while (tail_ != nullptr && tail_->next != nullptr) tail_ = tail_->next;
 }
 
 void TSGMLStack::EntryRemoved(StackEntry* entry, StackEntry* previous, StackEntry* next) {

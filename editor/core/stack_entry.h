@@ -49,7 +49,10 @@ constexpr int kMaxTagSize = 200;
 // The characters of an attribute's name that an entry keeps.
 constexpr std::size_t kMaxAttributeName = 60;
 
-class StackEntry {
+// The "Corrupt StackEntry" box; answers 0.
+int ShowCorruptEntryError();
+
+class StackEntry final {
 public:
     using Attribute = std::pair<std::string, std::string>;
     using Predicate = std::function<bool(const StackEntry&)>;
@@ -58,6 +61,10 @@ public:
     ~StackEntry();
     StackEntry(const StackEntry&) = delete;
     StackEntry& operator=(const StackEntry&) = delete;
+    // Entries come from blocks of their own, in the order they are made, so that the walks
+    // over the list read memory in order (slot_blocks.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entry) noexcept;
 
     // Links and fields.
     TSGMLStack* owner = nullptr;
@@ -177,8 +184,13 @@ public:
     bool HasOwnFont() const;
 
 private:
-    bool Kind(std::uint32_t bits) const;
-    bool FontBit(std::uint32_t bits) const;
+    // The walks over the list ask these of every entry: inline, the corrupt case out of line.
+    bool Kind(std::uint32_t bits) const {
+        return tagDef != nullptr ? tagDef->Kind(bits) : ShowCorruptEntryError() != 0;
+    }
+    bool FontBit(std::uint32_t bits) const {
+        return tagDef != nullptr ? tagDef->Font(bits) : ShowCorruptEntryError() != 0;
+    }
     const StackEntry& Begin() const { return IsEnd() && mate != nullptr ? *mate : *this; }
     Attribute* FindAttribute(std::string_view name);
     const Attribute* FindAttribute(std::string_view name) const;
@@ -198,8 +210,5 @@ inline StackEntry* DecodeEntryMarker(const char* marker) { return DecodeMarker(m
 // the mate's mate) and answers the entry before it (before the mate when the mate directly
 // preceded it).
 StackEntry* DeleteStackEntry(StackEntry* entry, bool alsoMate);
-
-// The "Corrupt StackEntry" box; answers 0.
-int ShowCorruptEntryError();
 
 }  // namespace editor
