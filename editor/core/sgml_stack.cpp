@@ -45,7 +45,7 @@ void TSGMLStack::Clear() {
     head_ = tail_ = cursor_ = nullptr;
 }
 
-bool TSGMLStack::ParseTagText(std::string_view text, std::string& name, bool& end, std::string& attributes) {
+bool TSGMLStack::ParseTagText(std::string_view text, std::string_view& name, bool& end, std::string_view& attributes) {
     if (text.empty() || text.front() != '<') return false;
     std::string_view body = text.substr(1);
     if (!body.empty() && body.back() == '>') body.remove_suffix(1);
@@ -53,18 +53,19 @@ bool TSGMLStack::ParseTagText(std::string_view text, std::string& name, bool& en
     end = !body.empty() && body.front() == '/';
     if (end) body.remove_prefix(1);
     std::size_t blank = body.find(' ');
-    name = std::string(body.substr(0, blank));
-    attributes = blank == std::string_view::npos ? std::string() : std::string(body.substr(blank));
+    name = body.substr(0, blank);
+    attributes = blank == std::string_view::npos ? std::string_view() : body.substr(blank);
     return !name.empty();
 }
 
 StackEntry* TSGMLStack::MakeEntry(std::string& tagText, StackEntry* previous, StackEntry* next) {
-    std::string name, attributes;
+    std::string_view name, attributes;
     bool end = false;
     if (!ParseTagText(tagText, name, end, attributes)) return nullptr;
     TagDef* def = FindTagDef(name);
     if (def == nullptr) return nullptr;
-    auto* entry = new StackEntry(def, end, attributes.c_str(), previous, next);
+    // The views into the tag text are read before the text becomes the marker.
+    auto* entry = new StackEntry(def, end, attributes, previous, next);
     entry->owner = this;
     TouchStructure();
     tagText = entry->GetMarker();

@@ -76,8 +76,9 @@ public:
     virtual void OnNumberingChanged() {}
 
 protected:
-    // Splits a tag text into name, end flag and attribute text; false without a name.
-    static bool ParseTagText(std::string_view text, std::string& name, bool& end, std::string& attributes);
+    // Splits a tag text into name, end flag and attribute text (views into it); false
+    // without a name.
+    static bool ParseTagText(std::string_view text, std::string_view& name, bool& end, std::string_view& attributes);
     StackEntry* MakeEntry(std::string& tagText, StackEntry* previous, StackEntry* next);
 
 private:

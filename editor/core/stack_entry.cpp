@@ -18,12 +18,6 @@ namespace editor {
 
 namespace {
 
-// What a marker's handle stands for in the platform's handle table.
-struct MarkerObject : win::HandleObject {
-    explicit MarkerObject(StackEntry* e) : entry(e) {}
-    StackEntry* entry;
-};
-
 // strtok over a string: the next token after skipping delimiters, advancing the position.
 bool NextToken(const std::string& text, std::size_t& pos, const char* delims, std::string& out) {
     std::size_t start = text.find_first_not_of(delims, pos);
@@ -80,9 +74,8 @@ StackEntry* DecodeMarker(const char* marker) {
                              (static_cast<unsigned char>(marker[5 + i]) & 0x0F);
         id |= byte << (8 * i);
     }
-    // Only markers are stored under their kind, so the object needs no checked cast.
-    auto object = std::static_pointer_cast<MarkerObject>(win::FindHandle(win::HandleKind::Marker, id));
-    return object ? object->entry : nullptr;
+    // Only entries are stored under the marker kind, so the object needs no checked cast.
+    return static_cast<StackEntry*>(win::FindHandle(win::HandleKind::Marker, id).get());
 }
 
 // The class is final: every entry has its size.
@@ -90,20 +83,23 @@ void* StackEntry::operator new(std::size_t) { return EntryBlocks().Take(); }
 
 void StackEntry::operator delete(void* entry) noexcept { EntryBlocks().Give(entry); }
 
-StackEntry::StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* prev, StackEntry* nxt)
+StackEntry::StackEntry(TagDef* def, bool end, std::string_view attributeText, StackEntry* prev, StackEntry* nxt)
     : previous(prev), next(nxt), tagDef(def) {
-    handle_ = win::AddHandle(win::HandleKind::Marker, std::make_shared<MarkerObject>(this));
+    // The table holds the entry without owning it: the entry removes its handle as it goes.
+    handle_ =
+        win::AddHandle(win::HandleKind::Marker, std::shared_ptr<win::HandleObject>(std::shared_ptr<void>(), this));
     if (end) flags |= kEndTag;
     if (def == nullptr) {
         ShowCorruptEntryError();
         return;
     }
-    if (def->Kind(kDefAttributes) && attributeText != nullptr) ParseAttributes(attributeText);
+    if (def->Kind(kDefAttributes)) ParseAttributes(attributeText);
     if (!end) UpdateStyleFlags();
 }
 
-void StackEntry::ParseAttributes(const char* text) {
-    const std::string all(text);
+void StackEntry::ParseAttributes(std::string_view text) {
+    // A zero byte ends the attributes.
+    const std::string all(text.substr(0, text.find('\0')));
     const char* firstDelims = tagDef->Kind(kDefTai) ? "=\"" : " =\"";
     std::size_t pos = 0;
     std::string name, value;

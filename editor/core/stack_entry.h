@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/core/tag_def.h"
+#include "platform/handles.h"
 #include "platform/win_types.h"
 
 namespace editor {
@@ -52,13 +53,14 @@ constexpr std::size_t kMaxAttributeName = 60;
 // The "Corrupt StackEntry" box; answers 0.
 int ShowCorruptEntryError();
 
-class StackEntry final {
+// An entry is itself the object its marker's handle stands for in the platform's table.
+class StackEntry final : public win::HandleObject {
 public:
     using Attribute = std::pair<std::string, std::string>;
     using Predicate = std::function<bool(const StackEntry&)>;
 
-    StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* previous, StackEntry* next);
-    ~StackEntry();
+    StackEntry(TagDef* def, bool end, std::string_view attributeText, StackEntry* previous, StackEntry* next);
+    ~StackEntry() override;
     StackEntry(const StackEntry&) = delete;
     StackEntry& operator=(const StackEntry&) = delete;
     // Entries come from blocks of their own, in the order they are made, so that the walks
@@ -196,7 +198,7 @@ private:
     const Attribute* FindAttribute(std::string_view name) const;
     int FormattedLength() const;
     bool WithinTagSize(int growth) const;
-    void ParseAttributes(const char* text);
+    void ParseAttributes(std::string_view text);
 
     std::vector<Attribute> attributes_;
     std::uint32_t handle_ = 0;
