@@ -202,7 +202,7 @@ void CQMEditorDoc::LeaveOutUnpairedTags(std::vector<InsertedTag>& tags) {
 }
 
 const TagDef* CQMEditorDoc::DefinitionOfTag(std::string_view tag, bool& end) {
-    std::string name, attributes;
+    std::string_view name, attributes;
     return ParseTagText(tag, name, end, attributes) ? FindTagDef(name) : nullptr;
 }
 

@@ -309,7 +309,12 @@ int CQMEditorDoc::OpenFile(const char* path) {
     if (p.empty() || !Readable(p)) return NewFile(p);
     if (LockFile(p) < 0) return 0;
     bool controlBytes = false;
-    if (ReadHead(p) == 0 || ReadBody(p, controlBytes) == 0 || FinishLoad(p, controlBytes, !Frame().batch) == 0) {
+    // The file's entries are paired and parented once, by FinishLoad's LinkMates.
+    const auto readBody = [&] {
+        const UnlinkedAppends unlinked(*this);
+        return ReadBody(p, controlBytes);
+    };
+    if (ReadHead(p) == 0 || readBody() == 0 || FinishLoad(p, controlBytes, !Frame().batch) == 0) {
         CloseFile();
         backupState_ = backupState_ == 0 ? 2 : backupState_;
         return 0;

@@ -19,6 +19,8 @@ namespace {
 std::string DecodeAttributeEntities(const std::string& tag) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
         {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    // Most tags hold no entity: they are taken as they are, not copied byte by byte.
+    if (tag.find('&') == std::string::npos) return tag;
     std::string out;
     bool quoted = false;
     for (std::size_t i = 0; i < tag.size(); ++i) {

@@ -349,8 +349,17 @@ int TSGMLBuffer::GetNextToken(std::string& token, int& offset, int maxLength, bo
 
 void TSGMLBuffer::DecodeEntities() {
     if (text_ == nullptr) return;
+    // Only an entity's first byte and the no-break space change anything; the runs between
+    // them move whole, and not at all before the first change.
+    const auto plain = [](char c) { return c != '&' && c != '<' && c != '\xA0'; };
     int out = 0;
     for (int in = 0; in < length_;) {
+        int end = in;
+        while (end < length_ && plain(text_[end])) ++end;
+        if (out != in) std::memmove(text_ + out, text_ + in, static_cast<std::size_t>(end - in));
+        out += end - in;
+        in = end;
+        if (in == length_) break;
         const char c = text_[in];
         if (c == '&' || c == '<') {
             std::string_view rest(text_ + in, static_cast<std::size_t>(length_ - in));
@@ -611,7 +620,6 @@ int TSGMLBuffer::RemoveMarkerOf(const StackEntry* entry) {
 int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int controlCodes) {
     if (Head() == nullptr) return -1;
     int result = (controlCodes & 0xFF) != 0 ? 1 : 0;
-    FindTail();
     StackEntry* first = Head();
     const std::string firstTag = first->tagDef != nullptr ? first->FormatTag(false) : "";
     if (firstTag == "<SEC>" || firstTag == "<OTH>" || firstTag == "<DOC>") {

@@ -45,7 +45,7 @@ void TSGMLStack::Clear() {
     head_ = tail_ = cursor_ = nullptr;
 }
 
-bool TSGMLStack::ParseTagText(std::string_view text, std::string& name, bool& end, std::string& attributes) {
+bool TSGMLStack::ParseTagText(std::string_view text, std::string_view& name, bool& end, std::string_view& attributes) {
     if (text.empty() || text.front() != '<') return false;
     std::string_view body = text.substr(1);
     if (!body.empty() && body.back() == '>') body.remove_suffix(1);
@@ -53,18 +53,19 @@ bool TSGMLStack::ParseTagText(std::string_view text, std::string& name, bool& en
     end = !body.empty() && body.front() == '/';
     if (end) body.remove_prefix(1);
     std::size_t blank = body.find(' ');
-    name = std::string(body.substr(0, blank));
-    attributes = blank == std::string_view::npos ? std::string() : std::string(body.substr(blank));
+    name = body.substr(0, blank);
+    attributes = blank == std::string_view::npos ? std::string_view() : body.substr(blank);
     return !name.empty();
 }
 
 StackEntry* TSGMLStack::MakeEntry(std::string& tagText, StackEntry* previous, StackEntry* next) {
-    std::string name, attributes;
+    std::string_view name, attributes;
     bool end = false;
     if (!ParseTagText(tagText, name, end, attributes)) return nullptr;
     TagDef* def = FindTagDef(name);
     if (def == nullptr) return nullptr;
-    auto* entry = new StackEntry(def, end, attributes.c_str(), previous, next);
+    // The views into the tag text are read before the text becomes the marker.
+    auto* entry = new StackEntry(def, end, attributes, previous, next);
     entry->owner = this;
     TouchStructure();
     tagText = entry->GetMarker();
@@ -77,7 +78,7 @@ StackEntry* TSGMLStack::PushTag(std::string& tagText) {
     if (tail_ != nullptr) tail_->next = entry;
     if (cursor_ == nullptr || head_ == nullptr) head_ = entry;
     tail_ = cursor_ = entry;
-    entry->LinkParent();
+    if (!linksDeferred_) entry->LinkParent();
     return entry;
 }
 
@@ -115,8 +116,10 @@ void TSGMLStack::LinkMates() {
     constexpr std::size_t kDepth = 200;
     std::vector<StackEntry*> open;
     TouchStructure();
-    for (StackEntry* e = head_; e != nullptr; e = e->next) e->mate = e->parent = nullptr;
+    // One pass: an entry's old links are cleared when it is reached, and only entries
+    // already passed get new ones.
     for (StackEntry* e = head_; e != nullptr; e = e->next) {
+        e->mate = e->parent = nullptr;
         if (e->IsBegin()) {
             e->parent = open.empty() ? nullptr : open.back();
             // An empty element lies inside the open one but opens nothing.
@@ -145,12 +148,6 @@ bool TSGMLStack::ContainsEntry(const StackEntry* entry) const {
         if (e == entry) return true;
     }
     return false;
-}
-
-void TSGMLStack::FindTail() {
-    TouchStructure();
-    tail_ = head_;
-    while (tail_ != nullptr && tail_->next != nullptr) tail_ = tail_->next;
 }
 
 void TSGMLStack::EntryRemoved(StackEntry* entry, StackEntry* previous, StackEntry* next) {

@@ -30,7 +30,6 @@ public:
     void LinkEntry(StackEntry* previous, StackEntry* entry, StackEntry* next);
     void LinkMates();
     bool ContainsEntry(const StackEntry* entry) const;
-    void FindTail();
     void Clear();
 
     // The distinct option names of the file, each ended by a zero, a zero after the
@@ -58,14 +57,28 @@ public:
     std::uint64_t StructureGeneration() const { return generation_; }
     void TouchStructure() { ++generation_; }
 
+    // While one lives, PushTag appends without linking each entry (a link walks to the mate
+    // and back): for a reader whose entries LinkMates pairs and parents in one pass after.
+    class UnlinkedAppends {
+    public:
+        explicit UnlinkedAppends(TSGMLStack& stack) : stack_(stack) { stack_.linksDeferred_ = true; }
+        ~UnlinkedAppends() { stack_.linksDeferred_ = false; }
+        UnlinkedAppends(const UnlinkedAppends&) = delete;
+        UnlinkedAppends& operator=(const UnlinkedAppends&) = delete;
+
+    private:
+        TSGMLStack& stack_;
+    };
+
     // Keeps head, tail and cursor right when an entry leaves the list.
     void EntryRemoved(StackEntry* entry, StackEntry* previous, StackEntry* next);
     // The numbering changed with an AUTONUMBER meta tag; the buffer renumbers.
     virtual void OnNumberingChanged() {}
 
 protected:
-    // Splits a tag text into name, end flag and attribute text; false without a name.
-    static bool ParseTagText(std::string_view text, std::string& name, bool& end, std::string& attributes);
+    // Splits a tag text into name, end flag and attribute text (views into it); false
+    // without a name.
+    static bool ParseTagText(std::string_view text, std::string_view& name, bool& end, std::string_view& attributes);
     StackEntry* MakeEntry(std::string& tagText, StackEntry* previous, StackEntry* next);
 
 private:
@@ -75,6 +88,7 @@ private:
     int numberingStyle_ = 1;
     bool numberingRefresh_ = false;
     bool xmlForm_ = false;
+    bool linksDeferred_ = false;
     StackEntry* head_ = nullptr;
     StackEntry* tail_ = nullptr;
     std::uint64_t generation_ = 0;

@@ -1,5 +1,6 @@
 #include "editor/core/stack_entry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "editor/core/editor_app.h"
 #include "editor/core/library_bindings.h"
 #include "editor/core/sgml_stack.h"
+#include "editor/core/slot_blocks.h"
 #include "platform/cp1252.h"
 #include "platform/handles.h"
 #include "platform/ui.h"
@@ -15,12 +17,6 @@
 namespace editor {
 
 namespace {
-
-// What a marker's handle stands for in the platform's handle table.
-struct MarkerObject : win::HandleObject {
-    explicit MarkerObject(StackEntry* e) : entry(e) {}
-    StackEntry* entry;
-};
 
 // strtok over a string: the next token after skipping delimiters, advancing the position.
 bool NextToken(const std::string& text, std::size_t& pos, const char* delims, std::string& out) {
@@ -36,16 +32,24 @@ bool NextToken(const std::string& text, std::size_t& pos, const char* delims, st
     return true;
 }
 
-std::vector<std::string> CommaItems(std::string_view text) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        items.emplace_back(text.substr(start, comma - start));
+// Whether `found` holds for one of the comma-separated items of the text (empty ones too),
+// the items taken in order.
+template <class Found>
+bool AnyCommaItem(std::string_view text, Found found) {
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        if (found(text.substr(start, comma - start))) return true;
         start = comma + 1;
     }
-    return items;
+    return false;
+}
+
+constexpr std::size_t kEntriesPerBlock = 4096;
+
+SlotBlocks& EntryBlocks() {
+    // Never destroyed, so that entries of documents that outlive the statics still go back.
+    static auto* blocks = new SlotBlocks(sizeof(StackEntry), kEntriesPerBlock);
+    return *blocks;
 }
 
 void ShowAttributeLimit() {
@@ -70,25 +74,32 @@ StackEntry* DecodeMarker(const char* marker) {
                              (static_cast<unsigned char>(marker[5 + i]) & 0x0F);
         id |= byte << (8 * i);
     }
-    // Only markers are stored under their kind, so the object needs no checked cast.
-    auto object = std::static_pointer_cast<MarkerObject>(win::FindHandle(win::HandleKind::Marker, id));
-    return object ? object->entry : nullptr;
+    // Only entries are stored under the marker kind, so the object needs no checked cast.
+    return static_cast<StackEntry*>(win::FindHandle(win::HandleKind::Marker, id).get());
 }
 
-StackEntry::StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* prev, StackEntry* nxt)
+// The class is final: every entry has its size.
+void* StackEntry::operator new(std::size_t) { return EntryBlocks().Take(); }
+
+void StackEntry::operator delete(void* entry) noexcept { EntryBlocks().Give(entry); }
+
+StackEntry::StackEntry(TagDef* def, bool end, std::string_view attributeText, StackEntry* prev, StackEntry* nxt)
     : previous(prev), next(nxt), tagDef(def) {
-    handle_ = win::AddHandle(win::HandleKind::Marker, std::make_shared<MarkerObject>(this));
+    // The table holds the entry without owning it: the entry removes its handle as it goes.
+    handle_ =
+        win::AddHandle(win::HandleKind::Marker, std::shared_ptr<win::HandleObject>(std::shared_ptr<void>(), this));
     if (end) flags |= kEndTag;
     if (def == nullptr) {
         ShowCorruptEntryError();
         return;
     }
-    if (def->Kind(kDefAttributes) && attributeText != nullptr) ParseAttributes(attributeText);
+    if (def->Kind(kDefAttributes)) ParseAttributes(attributeText);
     if (!end) UpdateStyleFlags();
 }
 
-void StackEntry::ParseAttributes(const char* text) {
-    const std::string all(text);
+void StackEntry::ParseAttributes(std::string_view text) {
+    // A zero byte ends the attributes.
+    const std::string all(text.substr(0, text.find('\0')));
     const char* firstDelims = tagDef->Kind(kDefTai) ? "=\"" : " =\"";
     std::size_t pos = 0;
     std::string name, value;
@@ -115,16 +126,6 @@ StackEntry::~StackEntry() {
     if (next != nullptr) next->previous = previous;
     if (owner != nullptr) owner->EntryRemoved(this, previous, next);
     win::RemoveHandle(win::HandleKind::Marker, handle_);
-}
-
-bool StackEntry::Kind(std::uint32_t bits) const {
-    if (tagDef == nullptr) return ShowCorruptEntryError() != 0;
-    return tagDef->Kind(bits);
-}
-
-bool StackEntry::FontBit(std::uint32_t bits) const {
-    if (tagDef == nullptr) return ShowCorruptEntryError() != 0;
-    return tagDef->Font(bits);
 }
 
 void StackEntry::LinkParent() {
@@ -331,10 +332,8 @@ bool StackEntry::HasAttribute(std::string_view name) const { return Begin().Find
 bool StackEntry::AttributeHasValue(std::string_view name, std::string_view value) const {
     const Attribute* a = Begin().FindAttribute(name);
     if (a == nullptr) return false;
-    for (const std::string& item : CommaItems(std::string_view(a->second).substr(0, 211))) {
-        if (win::EqualNoCase(item, value)) return true;
-    }
-    return false;
+    return AnyCommaItem(std::string_view(a->second).substr(0, 211),
+                        [value](std::string_view item) { return win::EqualNoCase(item, value); });
 }
 
 bool StackEntry::TagAllowsAttribute(std::string_view name) const {
@@ -384,14 +383,11 @@ void StackEntry::RemoveAttributeValue(std::string_view name, std::string_view va
     if (a == nullptr) return;
     std::string kept;
     bool removed = false;
-    for (const std::string& item : CommaItems(a->second)) {
-        if (!removed && win::EqualNoCase(item, value)) {
-            removed = true;
-            continue;
-        }
-        if (item.empty()) continue;
-        kept += (kept.empty() ? "" : ",") + item;
-    }
+    AnyCommaItem(a->second, [&](std::string_view item) {
+        if (!removed && win::EqualNoCase(item, value)) removed = true;
+        else if (!item.empty()) kept.append(kept.empty() ? "" : ",").append(item);
+        return false;
+    });
     if (!removed) return;
     if (kept.empty()) RemoveAttribute(name);
     else a->second = kept;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/core/tag_def.h"
+#include "platform/handles.h"
 #include "platform/win_types.h"
 
 namespace editor {
@@ -49,15 +50,23 @@ constexpr int kMaxTagSize = 200;
 // The characters of an attribute's name that an entry keeps.
 constexpr std::size_t kMaxAttributeName = 60;
 
-class StackEntry {
+// The "Corrupt StackEntry" box; answers 0.
+int ShowCorruptEntryError();
+
+// An entry is itself the object its marker's handle stands for in the platform's table.
+class StackEntry final : public win::HandleObject {
 public:
     using Attribute = std::pair<std::string, std::string>;
     using Predicate = std::function<bool(const StackEntry&)>;
 
-    StackEntry(TagDef* def, bool end, const char* attributeText, StackEntry* previous, StackEntry* next);
-    ~StackEntry();
+    StackEntry(TagDef* def, bool end, std::string_view attributeText, StackEntry* previous, StackEntry* next);
+    ~StackEntry() override;
     StackEntry(const StackEntry&) = delete;
     StackEntry& operator=(const StackEntry&) = delete;
+    // Entries come from blocks of their own, in the order they are made, so that the walks
+    // over the list read memory in order (slot_blocks.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entry) noexcept;
 
     // Links and fields.
     TSGMLStack* owner = nullptr;
@@ -177,14 +186,19 @@ public:
     bool HasOwnFont() const;
 
 private:
-    bool Kind(std::uint32_t bits) const;
-    bool FontBit(std::uint32_t bits) const;
+    // The walks over the list ask these of every entry: inline, the corrupt case out of line.
+    bool Kind(std::uint32_t bits) const {
+        return tagDef != nullptr ? tagDef->Kind(bits) : ShowCorruptEntryError() != 0;
+    }
+    bool FontBit(std::uint32_t bits) const {
+        return tagDef != nullptr ? tagDef->Font(bits) : ShowCorruptEntryError() != 0;
+    }
     const StackEntry& Begin() const { return IsEnd() && mate != nullptr ? *mate : *this; }
     Attribute* FindAttribute(std::string_view name);
     const Attribute* FindAttribute(std::string_view name) const;
     int FormattedLength() const;
     bool WithinTagSize(int growth) const;
-    void ParseAttributes(const char* text);
+    void ParseAttributes(std::string_view text);
 
     std::vector<Attribute> attributes_;
     std::uint32_t handle_ = 0;
@@ -198,8 +212,5 @@ inline StackEntry* DecodeEntryMarker(const char* marker) { return DecodeMarker(m
 // the mate's mate) and answers the entry before it (before the mate when the mate directly
 // preceded it).
 StackEntry* DeleteStackEntry(StackEntry* entry, bool alsoMate);
-
-// The "Corrupt StackEntry" box; answers 0.
-int ShowCorruptEntryError();
 
 }  // namespace editor

@@ -76,6 +76,27 @@ TEST_F(EditorElementListTest, FindMatePairsNestedElementsOfOneTag) {
     EXPECT_EQ("<txt>", lower);
 }
 
+// A reader's appends are left unlinked for the LinkMates after them; pushes after the read
+// link as they go again.
+TEST_F(EditorElementListTest, AppendsOfAReadAreLinkedByTheLinkMatesAfterThem) {
+    std::vector<StackEntry*> read;
+    {
+        const TSGMLStack::UnlinkedAppends unlinked(list);
+        read = Push({"<SEC>", "<SPT>", "<TXT>", "</TXT>", "</SPT>"}, false);
+        for (StackEntry* e : read) {
+            EXPECT_EQ(nullptr, e->mate);
+            EXPECT_EQ(nullptr, e->parent);
+        }
+    }
+    list.LinkMates();
+    EXPECT_EQ(read[4], read[1]->mate);
+    EXPECT_EQ(read[1], read[2]->parent);
+    std::string end = "</SEC>";
+    StackEntry* rootEnd = list.PushTag(end);
+    EXPECT_EQ(read[0], rootEnd->mate);
+    EXPECT_EQ(rootEnd, read[0]->mate);
+}
+
 TEST_F(EditorElementListTest, MarkersNameTheirEntriesWithoutZeroBytes) {
     auto e = Push({"<SEC>", "</SEC>"});
     std::string marker = e[1]->GetMarker();

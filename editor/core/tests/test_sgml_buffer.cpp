@@ -168,6 +168,31 @@ TEST_F(EditorBufferTest, DecodesEntitiesInOnePass) {
     EXPECT_EQ("&lt; <>'\"\x14\x05 &x", buffer.View());
 }
 
+TEST_F(EditorBufferTest, DecodesEntitiesBetweenRunsOfPlainText) {
+    const struct {
+        std::string_view text;
+        std::string_view decoded;
+    } kCases[] = {
+        {"plain text only", "plain text only"},
+        {"lead &amp; middle &lt;x&gt; tail", "lead & middle <x> tail"},
+        {"&amp;&amp;&amp;", "&&&"},
+        {"a < b &c d\xA0"
+         "e\xA0",
+         "a < b &c d e "},
+        {"long run before the one entity at the end &quot;", "long run before the one entity at the end \""},
+        {"&apos;starts, then a long run that moves back by five bytes",
+         "'starts, then a long run that moves back by five bytes"},
+        {"x<BRK/>y<BRL/>z&", "x\x14y\x05z&"},
+    };
+    for (const auto& c : kCases) {
+        editor_test::RecordingBuffer text;
+        text.InsertString(-1, c.text, true, false, nullptr);
+        text.DecodeEntities();
+        EXPECT_EQ(c.decoded, text.View()) << c.text;
+        EXPECT_EQ('\0', text.Text()[text.Length()]) << c.text;
+    }
+}
+
 TEST_F(EditorBufferTest, FindsTextAcrossTagsAndIgnoringCase) {
     Fill("<SEC>one <HL1>Tw</HL1>o three</SEC>");
     int end = 0;
