@@ -177,6 +177,37 @@ TEST_F(EditorDocumentFilesTest, SaveAsMovesTheDocumentAndDropsTheOldBackupCopy) 
     EXPECT_EQ(1, doc.SaveFile("c:\\JOBS\\B.SEC"));
 }
 
+// A head naming another root than its tag file's, before a body whose first element is that
+// other root: saved in place, as another file or in batch, the file opens again with the tag
+// file's root around all of its text.
+struct OtherRootCase {
+    const char* name;
+    const char* saveTo;
+    bool batch;
+};
+
+class EditorOtherRootSaveTest : public EditorDocumentFilesTest, public ::testing::WithParamInterface<OtherRootCase> {};
+
+TEST_P(EditorOtherRootSaveTest, SavedFileOpensAgain) {
+    const OtherRootCase& c = GetParam();
+    frame.batch = c.batch;
+    Put("C:\\Jobs\\a.sec", "<!DOCTYPE DOC SYSTEM \"SECTION.INI\"><DOC><TXT>kept</TXT></DOC>");
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+        ASSERT_EQ(1, doc.SaveFile(c.saveTo));
+    }
+    EXPECT_EQ("<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><DOC><TXT>kept</TXT></DOC></SEC>", Get(c.saveTo));
+    editor::CQMEditorDoc reopened;
+    EXPECT_EQ(1, reopened.OpenFile(c.saveTo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, EditorOtherRootSaveTest,
+                         ::testing::Values(OtherRootCase{"InPlace", "C:\\Jobs\\a.sec", false},
+                                           OtherRootCase{"AsAnotherFile", "C:\\Jobs\\b.sec", false},
+                                           OtherRootCase{"InBatch", "C:\\Jobs\\a.sec", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EditorDocumentFilesTest, PlainFileIsConvertedWithItsOldTextKept) {
     const std::string plain = "line one\r\n\tindented\x01\r\n";
     Put("C:\\Jobs\\notes.sec", plain);
