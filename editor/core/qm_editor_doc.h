@@ -60,7 +60,8 @@ public:
     int OpenFile(const char* path);
     // Opens a file's bytes that the caller holds as OpenFile opens the file: head, body,
     // repair and all that follows, the path naming the file (its folder holds the include
-    // files read); the file itself is neither read nor held, and no backup copy is kept.
+    // files read); the file itself is neither read nor held, no backup copy is kept, and
+    // bytes without a section head are refused (no other program is offered for them).
     int OpenBytes(const std::string& path, std::string_view bytes);
     int OnOpenDocument(const char* path) { return OpenFile(path); }
     int OnNewDocument() { return OpenFile(nullptr); }
