@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explorer/base/SortCollection.h"
@@ -55,10 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qmfuzz::Finding("the rewrite made the section longer",
                         std::to_string(text.size()) + " -> " + std::to_string(after.size()));
     std::size_t files = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        (void)entry;
-        ++files;
-    }
+    qmfuzz::ForEachEntry(folder.native(), [&](const std::string&, std::string_view, const struct stat&) { ++files; });
     if (files != 1) qmfuzz::Finding("the rewrite left a file beside the section", std::to_string(files));
     if (qmfuzz::FilesOutside(drive, {folder}) != before)
         qmfuzz::Finding("a file outside the section's folder changed", "");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,19 +237,32 @@ bool WalkedInside(const fs::directory_entry& entry, const fs::path& folder) {
     return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
+namespace {
+
+fs::file_time_type WrittenAt(const struct stat& st) {
+    const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    return std::chrono::file_clock::from_sys(
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since)));
+}
+
+// FilesOutside's walk of one folder, by plain system calls: a walk of the standard library
+// takes a large buffer from the heap for every folder, and a target walks at every input.
+void AddFilesOutside(const std::string& folder, std::initializer_list<fs::path> folders, std::vector<FileMark>& files) {
+    ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
+        if (S_ISREG(st.st_mode)) {
+            files.push_back({path, static_cast<std::uintmax_t>(st.st_size), WrittenAt(st)});
+        } else if (S_ISDIR(st.st_mode) && std::find(folders.begin(), folders.end(), fs::path(path)) == folders.end()) {
+            // What lies in the folders is not looked at: their own files may change.
+            AddFilesOutside(path, folders, files);
+        }
+    });
+}
+
+}  // namespace
+
 std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders) {
     std::vector<FileMark> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        const bool inFolder = std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
-            return std::mismatch(folder.begin(), folder.end(), p.begin(), p.end()).first == folder.end();
-        });
-        std::error_code sec;
-        // What lies in the folders is not looked at: their own files may change.
-        if (inFolder) it.disable_recursion_pending();
-        else if (it->is_regular_file(sec)) files.push_back({p, it->file_size(sec), it->last_write_time(sec)});
-    }
+    AddFilesOutside(root.native(), folders, files);
     return files;
 }
 

@@ -22,6 +22,8 @@ namespace editor {
 namespace {
 
 constexpr win::DWORD kReadWrite = win::GENERIC_READ | win::GENERIC_WRITE;
+// The bytes at the head of a file that its head is looked for in.
+constexpr std::size_t kHeadBytes = 500;
 constexpr const char* kReports =
     "addrver.rpt  brktver.rpt  duperef.rpt  refkylst.rpt refver.rpt   sectver.rpt  "
     "submlist.rpt submver.rpt  submrprt.rpt tstrqlst.rpt ttldiffs.rpt ";
@@ -218,10 +220,10 @@ int CQMEditorDoc::LockFile(const std::string& path) {
 int CQMEditorDoc::OpenLength() const { return static_cast<int>(win::GetFileSize(file_, nullptr)); }
 
 int CQMEditorDoc::ReadHeadBytes(SectionHead& parsed) {
-    char head[501] = {};
+    char head[kHeadBytes + 1] = {};
     win::DWORD read = 0;
     win::SetFilePointer(file_, 0, nullptr, 0);
-    win::ReadFile(file_, head, 500, &read, nullptr);
+    win::ReadFile(file_, head, kHeadBytes, &read, nullptr);
     return ParseFileHead(std::string_view(head, read), parsed);
 }
 
@@ -244,6 +246,10 @@ int CQMEditorDoc::ReadHead(const std::string& path) {
             return 0;
         }
     }
+    return TakeHead(parsed);
+}
+
+int CQMEditorDoc::TakeHead(const SectionHead& parsed) {
     headIsXml_ = parsed.xml;
     tagFile_ = parsed.xml ? parsed.tagFile : KnownTagFile(parsed.tagFile);
     if (tagFile_.empty()) {
@@ -298,23 +304,37 @@ bool CQMEditorDoc::ReserveWorkBuffer(std::string& buffer) {
     return false;
 }
 
-int CQMEditorDoc::OpenFile(const char* path) {
+int CQMEditorDoc::OpenFile(const char* path) { return Open(path != nullptr ? path : "", nullptr); }
+
+int CQMEditorDoc::OpenBytes(const std::string& path, std::string_view bytes) { return Open(path, &bytes); }
+
+int CQMEditorDoc::ReadHeadAndBody(const std::string& path, const std::string_view* bytes, bool& controlBytes) {
+    if (bytes == nullptr) return ReadHead(path) != 0 && ReadBody(path, controlBytes) != 0 ? 1 : 0;
+    // Bytes held by the caller: no file is held open or backed up for them.
+    backupsEnabled_ = false;
+    SectionHead parsed;
+    headLength_ = ParseFileHead(bytes->substr(0, kHeadBytes), parsed);
+    if (headLength_ <= 0 || TakeHead(parsed) == 0) return 0;
+    ReadBodyText(std::string(bytes->substr(static_cast<std::size_t>(headLength_))), controlBytes);
+    return 1;
+}
+
+int CQMEditorDoc::Open(const std::string& p, const std::string_view* bytes) {
     // The open reads the tag file's settings for every element: it stamps the file once.
     const win::ReadRun reads;
-    const std::string p = path != nullptr ? path : "";
     std::string names;
     if (!ReserveWorkBuffer(names)) return 0;
     ClassifyFileName(p);
     openingPath_ = p;
-    if (p.empty() || !Readable(p)) return NewFile(p);
-    if (LockFile(p) < 0) return 0;
+    if (bytes == nullptr && (p.empty() || !Readable(p))) return NewFile(p);
+    if (bytes == nullptr && LockFile(p) < 0) return 0;
     bool controlBytes = false;
     // The file's entries are paired and parented once, by FinishLoad's LinkMates.
-    const auto readBody = [&] {
+    const auto readHeadAndBody = [&] {
         const UnlinkedAppends unlinked(*this);
-        return ReadBody(p, controlBytes);
+        return ReadHeadAndBody(p, bytes, controlBytes);
     };
-    if (ReadHead(p) == 0 || readBody() == 0 || FinishLoad(p, controlBytes, !Frame().batch) == 0) {
+    if (readHeadAndBody() == 0 || FinishLoad(p, controlBytes, !Frame().batch) == 0) {
         CloseFile();
         backupState_ = backupState_ == 0 ? 2 : backupState_;
         return 0;

@@ -112,7 +112,12 @@ int CQMEditorDoc::SaveFile(const std::string& path) {
             SaveError("Error Manipulating File.", "File Open");
             return 0;
         }
-        bytes = old->substr(0, static_cast<std::size_t>(head));
+        // A head naming another root than the tag file's would stand before the tag file's
+        // root, and the file would not open again: a fresh head is written in its place.
+        SectionHead parsed;
+        if (ParseSectionHead(*old, parsed) == head && parsed.root == RootName())
+            bytes = old->substr(0, static_cast<std::size_t>(head));
+        else head = 0;
     }
     const bool wasXml = IsXmlForm();
     tableWriteFailed_ = false;

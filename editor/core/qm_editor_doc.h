@@ -58,6 +58,11 @@ public:
 
     // Opening (a null path starts a new document).
     int OpenFile(const char* path);
+    // Opens a file's bytes that the caller holds as OpenFile opens the file: head, body,
+    // repair and all that follows, the path naming the file (its folder holds the include
+    // files read); the file itself is neither read nor held, no backup copy is kept, and
+    // bytes without a section head are refused (no other program is offered for them).
+    int OpenBytes(const std::string& path, std::string_view bytes);
     int OnOpenDocument(const char* path) { return OpenFile(path); }
     int OnNewDocument() { return OpenFile(nullptr); }
     void ClassifyFileName(const std::string& path);
@@ -67,8 +72,13 @@ public:
     // The length of the file the document holds open.
     int OpenLength() const;
     int ReadHead(const std::string& path);
+    // Takes the tag file a parsed head names; 0 (the file closed) for an unknown one.
+    int TakeHead(const SectionHead& parsed);
     int OfferOtherApplication(const std::string& path);
     int ReadBody(const std::string& path, bool& controlBytes);
+    // The body after the head read into the buffer: the root's trailer kept apart, reserved
+    // bytes made blanks (`controlBytes` set when there were any), tags and text parsed.
+    void ReadBodyText(std::string body, bool& controlBytes);
     int FinishLoad(const std::string& path, bool controlBytes, bool showMessages);
     int ConvertPlainFile(const std::string& path, int kind);
     static int GetValidationLogPath(const std::string& path, std::string& out, std::size_t size);
@@ -261,6 +271,9 @@ private:
     void CloseFile();
     void SetAccess(bool writable);
     int ReadHeadBytes(SectionHead& parsed);
+    // The open of OpenFile (bytes null) or OpenBytes, and its reading of head and body.
+    int Open(const std::string& path, const std::string_view* bytes);
+    int ReadHeadAndBody(const std::string& path, const std::string_view* bytes, bool& controlBytes);
     // The work buffer of an open or a refresh; "Error allocating memory for document."
     // when it cannot be had (fault point "editor.alloc").
     bool ReserveWorkBuffer(std::string& buffer);

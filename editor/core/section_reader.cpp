@@ -164,7 +164,11 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
         if (!Frame().batch) ui::ShowMessage("Unable to read file.", "Error Reading File", win::MB_OKCANCEL);
         return 0;
     }
-    std::string body = bytes->substr(static_cast<std::size_t>(headLength_));
+    ReadBodyText(bytes->substr(static_cast<std::size_t>(headLength_)), controlBytes);
+    return 1;
+}
+
+void CQMEditorDoc::ReadBodyText(std::string body, bool& controlBytes) {
     const std::string rootEnd = "</" + RootName() + ">";
     Load(tagFile_);
     std::size_t end = RootEndOffset(body, RootName());
@@ -183,7 +187,6 @@ int CQMEditorDoc::ReadBody(const std::string& path, bool& controlBytes) {
     }
     EnsureCapacity(static_cast<int>(body.size()) + 1);
     ParseSegment(body, 0, body.size(), 0);
-    return 1;
 }
 
 // Reads the lines of body[from, to): each CR and the byte after it are dropped, each

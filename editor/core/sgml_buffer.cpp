@@ -621,10 +621,13 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
     if (Head() == nullptr) return -1;
     int result = (controlCodes & 0xFF) != 0 ? 1 : 0;
     StackEntry* first = Head();
-    const std::string firstTag = first->tagDef != nullptr ? first->FormatTag(false) : "";
-    if (firstTag == "<SEC>" || firstTag == "<OTH>" || firstTag == "<DOC>") {
+    // The root is the tag file's own: the head is written from the tag file, so a file whose
+    // first element is another root would have no root tag after its head once written.
+    const std::string root = std::string(tagFile.substr(0, 3));
+    std::string begin = "<" + root + ">";
+    std::string end = "</" + root + ">";
+    if (first->tagDef != nullptr && first->FormatTag(false) == begin) {
         if (first->mate == nullptr) {
-            std::string end = "</" + first->tagDef->Name().substr(0, 3) + ">";
             StackEntry* rootEnd = PushTag(end);
             if (rootEnd == nullptr) {
                 DecodeEntities();
@@ -645,9 +648,6 @@ int TSGMLBuffer::RepairTagging(std::string_view, std::string_view tagFile, int c
             result = 1;
         }
     } else {
-        const std::string root = std::string(tagFile.substr(0, 3));
-        std::string begin = "<" + root + ">";
-        std::string end = "</" + root + ">";
         StackEntry* b = InsertTagBefore(first, begin, true);
         StackEntry* e = b != nullptr ? PushTag(end) : nullptr;
         if (e == nullptr) {

@@ -10,10 +10,16 @@ namespace editor {
 
 namespace {
 
-// Empty pieces name nothing.
-void AddUnique(std::vector<std::string>& list, std::string_view name) {
-    if (name.empty()) return;
-    if (std::find(list.begin(), list.end(), name) == list.end()) list.emplace_back(name);
+// The list with each comma-separated name of the text not yet in it added, cut to `size`
+// characters; empty pieces name nothing.
+std::shared_ptr<const std::vector<std::string>> WithNames(const std::vector<std::string>& list, std::string_view text,
+                                                          std::size_t size) {
+    auto names = std::make_shared<std::vector<std::string>>(list);
+    for (std::string_view part : tagformat::SplitCommas(text)) {
+        const std::string_view name = part.substr(0, size);
+        if (!name.empty() && std::find(names->begin(), names->end(), name) == names->end()) names->emplace_back(name);
+    }
+    return names;
 }
 
 }  // namespace
@@ -177,23 +183,27 @@ void TagDef::GetScaledMargins(int& first, int& second, bool& centred, double sca
     centred = Font(kFontCentred) && !Font(kFontNotCentred);
 }
 
+TagDef::NameList TagDef::NoNames() {
+    static const NameList none = std::make_shared<const std::vector<std::string>>();
+    return none;
+}
+
 void TagDef::SetAttributeNames(std::string_view text) {
     kind_ |= kDefAttributes;
-    for (std::string_view part : tagformat::SplitCommas(text)) AddUnique(attributeNames_, part.substr(0, 60));
+    attributeNames_ = WithNames(*attributeNames_, text, 60);
 }
 
 bool TagDef::HasAttributeName(std::string_view name) const {
-    return std::find(attributeNames_.begin(), attributeNames_.end(), name) != attributeNames_.end();
+    return std::find(attributeNames_->begin(), attributeNames_->end(), name) != attributeNames_->end();
 }
 
-void TagDef::SetRules(std::string_view text) {
-    for (std::string_view part : tagformat::SplitCommas(text)) AddUnique(rules_, part);
-}
+void TagDef::SetRules(std::string_view text) { rules_ = WithNames(*rules_, text, std::string_view::npos); }
 
 bool TagDef::AllowsChild(std::string_view name) const {
-    if (rules_.empty() || Kind(kDefTransparent)) return true;
-    return std::find(rules_.begin(), rules_.end(), "ALLTAGS") != rules_.end() ||
-           std::find(rules_.begin(), rules_.end(), name) != rules_.end();
+    const std::vector<std::string>& rules = *rules_;
+    if (rules.empty() || Kind(kDefTransparent)) return true;
+    return std::find(rules.begin(), rules.end(), "ALLTAGS") != rules.end() ||
+           std::find(rules.begin(), rules.end(), name) != rules.end();
 }
 
 }  // namespace editor

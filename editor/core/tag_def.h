@@ -2,6 +2,7 @@
 // One tag definition of a tag definition file: description, flags, entity text,
 // attribute names, content rules, font, colours and margins.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +66,8 @@ public:
     const std::optional<RGB>& Background() const { return background_; }
     double FirstMargin() const { return firstMargin_; }
     double SecondMargin() const { return secondMargin_; }
-    const std::vector<std::string>& AttributeNames() const { return attributeNames_; }
-    const std::vector<std::string>& Rules() const { return rules_; }
+    const std::vector<std::string>& AttributeNames() const { return *attributeNames_; }
+    const std::vector<std::string>& Rules() const { return *rules_; }
 
     // LoadFont and LoadColors read the tag's key of the file; the Value forms take a value
     // already read.
@@ -99,8 +100,13 @@ private:
     std::string description_;
     std::string name_;
     std::string entityText_;
-    std::vector<std::string> attributeNames_;
-    std::vector<std::string> rules_;
+    // Lists that only the setters replace, shared by the copies of a definition: every open
+    // document copies its table's definitions, and copying lists of names would cost an
+    // allocation for each.
+    using NameList = std::shared_ptr<const std::vector<std::string>>;
+    static NameList NoNames();
+    NameList attributeNames_ = NoNames();
+    NameList rules_ = NoNames();
     std::uint32_t kind_ = 0;
     std::uint32_t fontFlags_ = 0xE0;
     std::optional<LogFont> font_;

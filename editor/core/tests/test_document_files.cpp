@@ -177,6 +177,70 @@ TEST_F(EditorDocumentFilesTest, SaveAsMovesTheDocumentAndDropsTheOldBackupCopy) 
     EXPECT_EQ(1, doc.SaveFile("c:\\JOBS\\B.SEC"));
 }
 
+// A head naming another root than its tag file's, before a body whose first element is that
+// other root: saved in place, as another file or in batch, the file opens again with the tag
+// file's root around all of its text.
+struct OtherRootCase {
+    const char* name;
+    const char* saveTo;
+    bool batch;
+};
+
+class EditorOtherRootSaveTest : public EditorDocumentFilesTest, public ::testing::WithParamInterface<OtherRootCase> {};
+
+TEST_P(EditorOtherRootSaveTest, SavedFileOpensAgain) {
+    const OtherRootCase& c = GetParam();
+    frame.batch = c.batch;
+    Put("C:\\Jobs\\a.sec", "<!DOCTYPE DOC SYSTEM \"SECTION.INI\"><DOC><TXT>kept</TXT></DOC>");
+    {
+        editor::CQMEditorDoc doc;
+        ASSERT_EQ(1, doc.OpenFile("C:\\Jobs\\a.sec"));
+        ASSERT_EQ(1, doc.SaveFile(c.saveTo));
+    }
+    EXPECT_EQ("<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><DOC><TXT>kept</TXT></DOC></SEC>", Get(c.saveTo));
+    editor::CQMEditorDoc reopened;
+    EXPECT_EQ(1, reopened.OpenFile(c.saveTo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, EditorOtherRootSaveTest,
+                         ::testing::Values(OtherRootCase{"InPlace", "C:\\Jobs\\a.sec", false},
+                                           OtherRootCase{"AsAnotherFile", "C:\\Jobs\\b.sec", false},
+                                           OtherRootCase{"InBatch", "C:\\Jobs\\a.sec", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file's bytes opened as held give the document that opening the file gives: head, text,
+// entries of its include file (read from the folder the path names), repair and tailoring
+// options alike, with no backup copy kept for them.
+TEST_F(EditorDocumentFilesTest, BytesHeldOpenAsTheirFileOpens) {
+    const std::string section =
+        "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><PRT><&INC FILE=inc.sec><TAI OPT=\"one,two\"><TXT>a &amp; "
+        "b</TXT></TAI><TXT>left open</PRT>";
+    Put("C:\\Jobs\\inc.sec", "<!DOCTYPE SEC SYSTEM \"SECTION.INI\"><SEC><TXT>included</TXT></SEC>");
+    Put("C:\\Jobs\\a.sec", section);
+    editor::CQMEditorDoc fromFile;
+    ASSERT_EQ(1, fromFile.OpenFile("C:\\Jobs\\a.sec"));
+    editor::CQMEditorDoc fromBytes;
+    ASSERT_EQ(1, fromBytes.OpenBytes("C:\\Jobs\\a.sec", section));
+    EXPECT_EQ(fromFile.HeadLength(), fromBytes.HeadLength());
+    const auto entries = [](const editor::CQMEditorDoc& doc) {
+        int count = 0;
+        for (const editor::StackEntry* e = doc.Head(); e != nullptr; e = e->next) ++count;
+        return count;
+    };
+    EXPECT_EQ(entries(fromFile), entries(fromBytes));
+    EXPECT_LT(10, entries(fromBytes));
+    EXPECT_EQ(2, fromBytes.GetTailoringOptionCount());
+    std::string written;
+    std::string writtenFromBytes;
+    fromFile.WriteBody(written, 0, 0);
+    fromBytes.WriteBody(writtenFromBytes, 0, 0);
+    EXPECT_EQ(written, writtenFromBytes);
+    EXPECT_FALSE(fromBytes.BackupsEnabled());
+    frame.batch = true;
+    editor::CQMEditorDoc noHead;
+    EXPECT_EQ(0, noHead.OpenBytes("C:\\Jobs\\b.sec", "plain text"));
+}
+
 TEST_F(EditorDocumentFilesTest, PlainFileIsConvertedWithItsOldTextKept) {
     const std::string plain = "line one\r\n\tindented\x01\r\n";
     Put("C:\\Jobs\\notes.sec", plain);

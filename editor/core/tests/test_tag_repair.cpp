@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RepairCase{"RootWithoutEnd", "<SEC><TXT>a</TXT>", 0, 1, "<SEC><TXT>a</TXT></SEC>"},
         RepairCase{"FirstTagNotARoot", "<TXT>a</TXT>", 0, 1, "<SEC><TXT>a</TXT></SEC>"},
+        RepairCase{"AnotherFilesRootFirst", "<DOC><TXT>a</TXT></DOC>", 0, 1, "<SEC><DOC><TXT>a</TXT></DOC></SEC>"},
+        RepairCase{"AnotherFilesRootLeftOpen", "<OTH>x", 0, 1, "<SEC>x</SEC>"},
         RepairCase{"ElementAfterTheRoot", "<SEC>x</SEC><TXT>y</TXT>", 0, 1, "<SEC>x</SEC>y"},
         RepairCase{"EndWithoutBegin", "<SEC><PRT></TXT>t</PRT></SEC>", 0, 1, "<SEC><PRT>t</PRT></SEC>"},
         RepairCase{"EndsOutOfOrder", "<SEC><SPT><TXT>t</SPT></TXT></SEC>", 0, 1, "<SEC><SPT><TXT>t</TXT></SPT></SEC>"},
