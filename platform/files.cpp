@@ -586,10 +586,23 @@ BOOL CopyFile(const char* existing, const char* target, BOOL failIfExists) {
     return CopyContent(*from, *to, old);
 }
 
+namespace {
+
+// The data of a resolved path. A name its lookup found missing is not stat-ed again: the
+// lookup answered from the folder itself or from a listing its stamp shows current, as the
+// copy and move functions trust it too.
+bool TargetFileData(const Target& t, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    if (t.found.leaf == Presence::Missing)
+        return Fail(t.found.folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return HostFileData(t.host, *t.drive, LeafOf(t.win), data);
+}
+
+}  // namespace
+
 DWORD GetFileAttributes(const char* path) {
     auto t = Resolve(path);
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!t || !HostFileData(t->host, *t->drive, LeafOf(t->win), data)) return INVALID_FILE_ATTRIBUTES;
+    if (!t || !TargetFileData(*t, data)) return INVALID_FILE_ATTRIBUTES;
     return data.dwFileAttributes;
 }
 
@@ -597,8 +610,7 @@ BOOL GetFileAttributesEx(const char* path, GET_FILEEX_INFO_LEVELS level, void* i
     if (level != GetFileExInfoStandard || info == nullptr) return Fail(ERROR_INVALID_PARAMETER);
     auto t = Resolve(path);
     if (!t) return FALSE;
-    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
-    return HostFileData(t->host, *t->drive, LeafOf(t->win), *data) ? TRUE : FALSE;
+    return TargetFileData(*t, *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info)) ? TRUE : FALSE;
 }
 
 BOOL SetFileAttributes(const char* path, DWORD attributes) {

@@ -102,7 +102,8 @@ DWORD FolderRefusal(const Drive* drive, const fs::path& host) {
     std::error_code ec;
     if (drive == nullptr) return ERROR_PATH_NOT_FOUND;
     if (!Mounted(*drive)) return ERROR_NOT_READY;
-    if (!fs::is_directory(host, ec)) return ERROR_PATH_NOT_FOUND;
+    // The drive's own folder was just found a folder.
+    if (host != drive->folder && !fs::is_directory(host, ec)) return ERROR_PATH_NOT_FOUND;
     return ERROR_SUCCESS;
 }
 

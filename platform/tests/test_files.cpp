@@ -366,6 +366,44 @@ TEST_F(Files, ReadsAttributes) {
     EXPECT_EQ(5u, info.nFileSizeLow);
 }
 
+// A missing name's error tells a missing folder from a missing file.
+struct MissingName {
+    const char* name;
+    const char* path;
+    DWORD error;
+};
+
+class MissingNames : public Files, public testing::WithParamInterface<MissingName> {};
+
+TEST_P(MissingNames, HaveNoAttributes) {
+    Sandbox::WriteHost(C() / "plain.sec", "12345");
+    fs::create_directories(C() / "Folder");
+    SetLastError(0);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributes(GetParam().path));
+    EXPECT_EQ(GetParam().error, GetLastError());
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    SetLastError(0);
+    EXPECT_EQ(FALSE, GetFileAttributesEx(GetParam().path, GetFileExInfoStandard, &info));
+    EXPECT_EQ(GetParam().error, GetLastError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MissingNames,
+                         testing::Values(MissingName{"InAFolder", "C:\\folder\\none.sec", ERROR_FILE_NOT_FOUND},
+                                         MissingName{"AtTheRoot", "C:\\none.sec", ERROR_FILE_NOT_FOUND},
+                                         MissingName{"InAMissingFolder", "C:\\gone\\none.sec", ERROR_PATH_NOT_FOUND},
+                                         MissingName{"BelowAFile", "C:\\plain.sec\\none.sec", ERROR_PATH_NOT_FOUND}),
+                         testkit::RowName());
+
+TEST_F(Files, ANameMissingOnceIsFoundWhenAnotherProgramWritesIt) {
+    fs::create_directories(C() / "Folder");
+    for (int i = 0; i < 20; ++i) Sandbox::WriteHost(C() / "Folder" / ("f" + std::to_string(i) + ".sec"), "x");
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributes("C:\\folder\\late.sec"));
+    Sandbox::WriteHost(C() / "Folder" / "late.sec", "12345");
+    EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, GetFileAttributes("C:\\folder\\late.sec"));
+    Sandbox::WriteHost(C() / "Folder" / "LATER.SEC", "");
+    EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, GetFileAttributes("C:\\folder\\later.sec"));
+}
+
 TEST_F(Files, ReadOnlyComesAndGoesWithTheWriteBits) {
     Sandbox::WriteHost(C() / "x.sec", "kept");
     ASSERT_EQ(TRUE, SetFileAttributes("C:\\x.sec", FILE_ATTRIBUTE_READONLY));
