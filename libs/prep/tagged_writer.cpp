@@ -4,14 +4,22 @@
 #include "libs/prep/tagged_files.h"
 
 namespace qmprep {
+namespace {
 
-std::string WriterFormat(std::string_view format) {
-    return Flags().convertBreaks != 0 ? MarkersToBreakTags(format) : std::string(format);
-}
+// The text of the line being written, kept from one line to the next: a report writes
+// thousands of lines, and each would otherwise take and give back a buffer of its own.
+thread_local std::string lineText;
+
+}  // namespace
 
 int WriteFormatted(std::FILE* stream, std::string_view format, std::span<const qmcommon::FormatValue> values) {
     if (stream == nullptr) return -1;
-    const std::string text = qmcommon::FormatValues(WriterFormat(format), values);
+    // Only a format that holds markers is converted; any other is used as it stands.
+    const bool converts = Flags().convertBreaks != 0 && format.find(kBreakMarker) != std::string_view::npos;
+    const std::string converted = converts ? MarkersToBreakTags(format) : std::string();
+    std::string& text = lineText;
+    text.clear();
+    qmcommon::AppendFormatValues(text, converts ? std::string_view(converted) : format, values);
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? static_cast<int>(text.size()) : -1;
 }
 
