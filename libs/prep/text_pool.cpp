@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/memory.h"
@@ -21,12 +22,55 @@ struct Chunk {
     int32_t previous = -1;
 };
 
+// Blocks of freed chunks of the usual sizes, kept for the chunks made after them: every
+// job makes its two pools afresh and every section grows its pool again, and a large block
+// given back and asked for again costs fresh pages each time.
+constexpr std::size_t kSpareBlocks = 4;
+
+struct Spares {
+    std::array<win::HGLOBAL, kSpareBlocks> blocks{};
+    std::array<uint32_t, kSpareBlocks> sizes{};
+};
+
+Spares& SpareBlocks();
+
 std::array<Chunk, kChunkTableSize>& Table() {
     static std::array<Chunk, kChunkTableSize> table;
     static const win::ModuleState reset([] {
         for (int32_t i = 0; i < kChunkTableSize; ++i) FreePoolChunk(i);
+        for (win::HGLOBAL& block : SpareBlocks().blocks) block = win::GlobalFree(block);
     });
     return table;
+}
+
+Spares& SpareBlocks() {
+    static Spares spares;
+    return spares;
+}
+
+// A kept block of exactly that size, zero-filled as a new one is; null when none is kept.
+win::HGLOBAL TakeSpare(uint32_t size) {
+    Spares& spares = SpareBlocks();
+    for (std::size_t i = 0; i < kSpareBlocks; ++i) {
+        if (spares.blocks[i] == nullptr || spares.sizes[i] != size) continue;
+        win::HGLOBAL block = std::exchange(spares.blocks[i], nullptr);
+        std::memset(win::GlobalLock(block), 0, size);
+        return block;
+    }
+    return nullptr;
+}
+
+// Keeps the block of a freed chunk of a usual size while there is room; false otherwise.
+bool KeepSpare(win::HGLOBAL block, uint32_t size) {
+    if (size != kJobPoolSize && size != kSectionPoolSize && size != kGrowthChunkSize) return false;
+    Spares& spares = SpareBlocks();
+    for (std::size_t i = 0; i < kSpareBlocks; ++i) {
+        if (spares.blocks[i] != nullptr) continue;
+        spares.blocks[i] = block;
+        spares.sizes[i] = size;
+        return true;
+    }
+    return false;
 }
 
 bool Valid(int32_t index) { return index >= 0 && index < kChunkTableSize; }
@@ -51,7 +95,8 @@ Chunk* ChunkFor(int32_t& pool, std::size_t need) {
 
 int32_t CreatePool(int32_t index, uint32_t size, int32_t previous) {
     if (!Valid(index)) return 0;
-    win::HGLOBAL block = win::GlobalAlloc(win::GPTR, size);
+    win::HGLOBAL block = TakeSpare(size);
+    if (block == nullptr) block = win::GlobalAlloc(win::GPTR, size);
     if (block == nullptr) return 0;
     Table()[index] = {block, static_cast<char*>(win::GlobalLock(block)), size, 0, 1, previous};
     return 1;
@@ -94,7 +139,8 @@ int32_t FreePoolChunk(int32_t index) {
     if (!Valid(index)) return -1;
     Chunk& chunk = Table()[index];
     const int32_t previous = chunk.previous;
-    if (chunk.base != nullptr) win::GlobalFree(win::GlobalHandle(chunk.base));
+    if (chunk.base != nullptr && !KeepSpare(win::GlobalHandle(chunk.base), chunk.size))
+        win::GlobalFree(win::GlobalHandle(chunk.base));
     chunk = Chunk{};
     return previous;
 }
