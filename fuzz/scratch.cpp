@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,7 +105,10 @@ const fs::path& Root() {
     return holder.root;
 }
 
-fs::path DriveC() { return Root() / "tmp" / "drive_c"; }
+const fs::path& DriveC() {
+    static const fs::path drive = Root() / "tmp" / "drive_c";
+    return drive;
+}
 
 void DropDriveCapacity() { WriteDriveMap(Root(), false); }
 
@@ -236,19 +240,41 @@ bool WalkedInside(const fs::directory_entry& entry, const fs::path& folder) {
     return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
+namespace {
+
+// True when the host path is the folder or lies below it, compared as written.
+bool Below(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The walk of FilesOutside, of plain system calls: it runs at every input. What lies in the
+// folders is not looked at (their own files may change); a link is judged by where it
+// leads, as a regular file or not, and never walked into.
+void CollectOutside(const std::string& folder, const std::vector<std::string>& skipped, std::vector<FileMark>& files) {
+    ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
+        if (std::any_of(skipped.begin(), skipped.end(), [&](const std::string& s) { return Below(path, s); })) return;
+        if (S_ISDIR(st.st_mode)) return CollectOutside(path, skipped, files);
+        struct stat target = st;
+        if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &target) != 0) return;
+        if (!S_ISREG(target.st_mode)) return;
+        const std::chrono::sys_time<std::chrono::nanoseconds> written{std::chrono::seconds(target.st_mtim.tv_sec) +
+                                                                      std::chrono::nanoseconds(target.st_mtim.tv_nsec)};
+        files.push_back(
+            {path, static_cast<std::uintmax_t>(target.st_size), std::chrono::file_clock::from_sys(written)});
+    });
+}
+
+}  // namespace
+
 std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders) {
-    std::vector<FileMark> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        const bool inFolder = std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
-            return std::mismatch(folder.begin(), folder.end(), p.begin(), p.end()).first == folder.end();
-        });
-        std::error_code sec;
-        // What lies in the folders is not looked at: their own files may change.
-        if (inFolder) it.disable_recursion_pending();
-        else if (it->is_regular_file(sec)) files.push_back({p, it->file_size(sec), it->last_write_time(sec)});
+    std::vector<std::string> skipped;
+    for (const fs::path& folder : folders) {
+        std::string text = folder.native();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
+        skipped.push_back(std::move(text));
     }
+    std::vector<FileMark> files;
+    CollectOutside(root.native(), skipped, files);
     return files;
 }
 
