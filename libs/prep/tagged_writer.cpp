@@ -6,8 +6,10 @@
 namespace qmprep {
 namespace {
 
-// The text of the line being written, kept from one line to the next: a report writes
-// thousands of lines, and each would otherwise take and give back a buffer of its own.
+// The format as converted and the text of the line being written, kept from one line to
+// the next: a report writes thousands of lines, and each would otherwise take and give back
+// buffers of its own.
+thread_local std::string formatText;
 thread_local std::string lineText;
 
 }  // namespace
@@ -15,11 +17,16 @@ thread_local std::string lineText;
 int WriteFormatted(std::FILE* stream, std::string_view format, std::span<const qmcommon::FormatValue> values) {
     if (stream == nullptr) return -1;
     // Only a format that holds markers is converted; any other is used as it stands.
-    const bool converts = Flags().convertBreaks != 0 && format.find(kBreakMarker) != std::string_view::npos;
-    const std::string converted = converts ? MarkersToBreakTags(format) : std::string();
+    std::string_view used = format;
+    if (Flags().convertBreaks != 0 && format.find(kBreakMarker) != std::string_view::npos) {
+        std::string& converted = formatText;
+        converted.clear();
+        AppendMarkersAsBreakTags(converted, format);
+        used = converted;
+    }
     std::string& text = lineText;
     text.clear();
-    qmcommon::AppendFormatValues(text, converts ? std::string_view(converted) : format, values);
+    qmcommon::AppendFormatValues(text, used, values);
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? static_cast<int>(text.size()) : -1;
 }
 
