@@ -164,11 +164,31 @@ namespace {
 // The entries below the host folder that are neither kept nor folders holding kept ones, and
 // every link: a link goes even where a folder is kept, so that the files below are written
 // into a folder of the root, never through a link out of it.
-void CollectOthers(const std::string& folder, const std::set<std::string>& kept, std::vector<std::string>& others) {
+struct HostEntry {
+    std::string path;
+    bool folder = false;
+};
+
+void CollectOthers(const std::string& folder, const std::set<std::string>& kept, std::vector<HostEntry>& others) {
     ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
-        if (S_ISLNK(st.st_mode) || !kept.contains(path)) others.push_back(path);
+        if (S_ISLNK(st.st_mode) || !kept.contains(path)) others.push_back({path, S_ISDIR(st.st_mode)});
         else if (S_ISDIR(st.st_mode)) CollectOthers(path, kept, others);
     });
+}
+
+// Removes the entry, a folder with everything below it, following no link: of plain system
+// calls, as the removal runs at every input. A folder's entries are listed before any goes.
+void RemoveEntry(const HostEntry& entry) {
+    if (!entry.folder) {
+        ::unlink(entry.path.c_str());
+        return;
+    }
+    std::vector<HostEntry> inner;
+    ForEachEntry(entry.path, [&](const std::string& path, std::string_view, const struct stat& st) {
+        inner.push_back({path, S_ISDIR(st.st_mode)});
+    });
+    for (const HostEntry& below : inner) RemoveEntry(below);
+    ::rmdir(entry.path.c_str());
 }
 
 }  // namespace
@@ -181,10 +201,10 @@ void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std:
         std::string part = (folder / name).native();
         while (part.size() > root.size() && kept.insert(part).second) part.resize(part.rfind('/'));
     }
-    std::vector<std::string> others;
+    std::vector<HostEntry> others;
     CollectOthers(root, kept, others);
+    for (const HostEntry& other : others) RemoveEntry(other);
     std::error_code ec;
-    for (const std::string& other : others) fs::remove_all(other, ec);
     for (const auto& [name, bytes] : files) {
         const fs::path path = folder / name;
         // A file a run turned into a folder is made again.
