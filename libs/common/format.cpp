@@ -124,6 +124,8 @@ std::optional<std::string> FormatTexts(const char* format, std::initializer_list
     const std::string_view fmt(format);
     std::vector<FormatArg> kinds;
     std::vector<FormatValue> values;
+    kinds.reserve(texts.size());
+    values.reserve(texts.size());
     for (std::size_t at = fmt.find('%'); at != std::string_view::npos; at = fmt.find('%', at)) {
         const Conversion c = ParseConversion(fmt, at);
         at = c.end;

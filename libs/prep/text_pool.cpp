@@ -20,6 +20,7 @@ struct Chunk {
     uint32_t used = 0;
     int32_t inUse = 0;
     int32_t previous = -1;
+    uint32_t reach = 0;  // the most bytes handed out at once, which a kept block zeroes again
 };
 
 // Blocks of freed chunks of the usual sizes, kept for the chunks made after them: every
@@ -30,6 +31,7 @@ constexpr std::size_t kSpareBlocks = 4;
 struct Spares {
     std::array<win::HGLOBAL, kSpareBlocks> blocks{};
     std::array<uint32_t, kSpareBlocks> sizes{};
+    std::array<uint32_t, kSpareBlocks> reaches{};
 };
 
 Spares& SpareBlocks();
@@ -54,23 +56,32 @@ win::HGLOBAL TakeSpare(uint32_t size) {
     for (std::size_t i = 0; i < kSpareBlocks; ++i) {
         if (spares.blocks[i] == nullptr || spares.sizes[i] != size) continue;
         win::HGLOBAL block = std::exchange(spares.blocks[i], nullptr);
-        std::memset(win::GlobalLock(block), 0, size);
+        std::memset(win::GlobalLock(block), 0, spares.reaches[i]);
         return block;
     }
     return nullptr;
 }
 
 // Keeps the block of a freed chunk of a usual size while there is room; false otherwise.
-bool KeepSpare(win::HGLOBAL block, uint32_t size) {
-    if (size != kJobPoolSize && size != kSectionPoolSize && size != kGrowthChunkSize) return false;
+bool KeepSpare(const Chunk& chunk) {
+    if (chunk.size != kJobPoolSize && chunk.size != kSectionPoolSize && chunk.size != kGrowthChunkSize) return false;
     Spares& spares = SpareBlocks();
     for (std::size_t i = 0; i < kSpareBlocks; ++i) {
         if (spares.blocks[i] != nullptr) continue;
-        spares.blocks[i] = block;
-        spares.sizes[i] = size;
+        spares.blocks[i] = chunk.handle;
+        spares.sizes[i] = chunk.size;
+        spares.reaches[i] = chunk.reach;
         return true;
     }
     return false;
+}
+
+// Hands out the next `n` bytes of the chunk.
+char* HandOut(Chunk& chunk, std::size_t n) {
+    char* at = chunk.base + chunk.used;
+    chunk.used += static_cast<uint32_t>(n);
+    chunk.reach = std::max(chunk.reach, chunk.used);
+    return at;
 }
 
 bool Valid(int32_t index) { return index >= 0 && index < kChunkTableSize; }
@@ -118,9 +129,8 @@ int32_t GrowPool(int32_t& pool, std::size_t need) {
 void* PoolAlloc(int32_t& pool, std::size_t n) {
     Chunk* chunk = ChunkFor(pool, n);
     if (chunk == nullptr) return nullptr;
-    char* at = chunk->base + chunk->used;
+    char* at = HandOut(*chunk, n);
     std::memset(at, 0, n);
-    chunk->used += static_cast<uint32_t>(n);
     return at;
 }
 
@@ -129,9 +139,8 @@ char* PoolCopyString(int32_t& pool, const char* text) {
     const std::size_t length = std::strlen(text);
     Chunk* chunk = ChunkFor(pool, length + 1);
     if (chunk == nullptr) return nullptr;
-    char* at = chunk->base + chunk->used;
+    char* at = HandOut(*chunk, length + 1);
     std::memcpy(at, text, length + 1);
-    chunk->used += static_cast<uint32_t>(length + 1);
     return at;
 }
 
@@ -139,8 +148,7 @@ int32_t FreePoolChunk(int32_t index) {
     if (!Valid(index)) return -1;
     Chunk& chunk = Table()[index];
     const int32_t previous = chunk.previous;
-    if (chunk.base != nullptr && !KeepSpare(win::GlobalHandle(chunk.base), chunk.size))
-        win::GlobalFree(win::GlobalHandle(chunk.base));
+    if (chunk.base != nullptr && !KeepSpare(chunk)) win::GlobalFree(win::GlobalHandle(chunk.base));
     chunk = Chunk{};
     return previous;
 }
