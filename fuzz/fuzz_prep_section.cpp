@@ -52,15 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t pick = input->pick;
     const std::string& bytes = input->rest;
     const bool master = (pick & 2) != 0;
-    const qmfuzz::fs::path jobs = qmfuzz::DriveC() / "JOBS";
+    using qmfuzz::fs::path;
+    static const path jobs = qmfuzz::DriveC() / "JOBS";
+    static const path work = qmfuzz::DriveC() / "WORK";
+    static const path windows = qmfuzz::DriveC() / "WINDOWS";
+    static const path programData = qmfuzz::DriveC() / "QMSGML";
     // The section's folder in the jobs folder: the master's own, or the job's pull folder.
-    const qmfuzz::fs::path source = master ? "FUZZ" : qmfuzz::fs::path("FUZZ") / "PULLDATA";
-    const qmfuzz::fs::path print = master ? qmfuzz::DriveC() / "WORK" / "PRNTDATA" : jobs / "FUZZ" / "PRNTDATA";
+    static const path masterSource = "FUZZ";
+    static const path jobSource = path("FUZZ") / "PULLDATA";
+    static const path masterPrint = work / "PRNTDATA";
+    static const path jobPrint = jobs / "FUZZ" / "PRNTDATA";
+    const path& source = master ? masterSource : jobSource;
+    const path& print = master ? masterPrint : jobPrint;
     // The folders stay from one input to the next, their other entries removed, so the
     // platform's listings of them are checked rather than made anew.
     qmfuzz::HoldOnly(jobs,
                      {{source / "01 33 00.SEC", bytes}, {source / "PULL.TBL", "01 33 00^ SUBMITTAL PROCEDURES\r\n"}});
-    qmfuzz::HoldOnly(qmfuzz::DriveC() / "WORK", {});
+    qmfuzz::HoldOnly(work, {});
     std::error_code ec;
     qmfuzz::fs::create_directories(print, ec);
     WriteForm((pick & 1) != 0);
@@ -83,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
     }
 
-    const auto outside = qmfuzz::FilesOutside(qmfuzz::DriveC(),
-                                              {print, jobs, qmfuzz::DriveC() / "WINDOWS", qmfuzz::DriveC() / "QMSGML"});
+    const auto outside = qmfuzz::FilesOutside(qmfuzz::DriveC(), {print, jobs, windows, programData});
     if (!outside.empty()) qmfuzz::Finding("a file written outside the print folder", outside.front().path.string());
     return 0;
 }

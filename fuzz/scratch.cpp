@@ -105,7 +105,10 @@ const fs::path& Root() {
     return holder.root;
 }
 
-fs::path DriveC() { return Root() / "tmp" / "drive_c"; }
+const fs::path& DriveC() {
+    static const fs::path drive = Root() / "tmp" / "drive_c";
+    return drive;
+}
 
 void DropDriveCapacity() { WriteDriveMap(Root(), false); }
 
@@ -161,11 +164,31 @@ namespace {
 // The entries below the host folder that are neither kept nor folders holding kept ones, and
 // every link: a link goes even where a folder is kept, so that the files below are written
 // into a folder of the root, never through a link out of it.
-void CollectOthers(const std::string& folder, const std::set<std::string>& kept, std::vector<std::string>& others) {
+struct HostEntry {
+    std::string path;
+    bool folder = false;
+};
+
+void CollectOthers(const std::string& folder, const std::set<std::string>& kept, std::vector<HostEntry>& others) {
     ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
-        if (S_ISLNK(st.st_mode) || !kept.contains(path)) others.push_back(path);
+        if (S_ISLNK(st.st_mode) || !kept.contains(path)) others.push_back({path, S_ISDIR(st.st_mode)});
         else if (S_ISDIR(st.st_mode)) CollectOthers(path, kept, others);
     });
+}
+
+// Removes the entry, a folder with everything below it, following no link: of plain system
+// calls, as the removal runs at every input. A folder's entries are listed before any goes.
+void RemoveEntry(const HostEntry& entry) {
+    if (!entry.folder) {
+        ::unlink(entry.path.c_str());
+        return;
+    }
+    std::vector<HostEntry> inner;
+    ForEachEntry(entry.path, [&](const std::string& path, std::string_view, const struct stat& st) {
+        inner.push_back({path, S_ISDIR(st.st_mode)});
+    });
+    for (const HostEntry& below : inner) RemoveEntry(below);
+    ::rmdir(entry.path.c_str());
 }
 
 }  // namespace
@@ -178,10 +201,10 @@ void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std:
         std::string part = (folder / name).native();
         while (part.size() > root.size() && kept.insert(part).second) part.resize(part.rfind('/'));
     }
-    std::vector<std::string> others;
+    std::vector<HostEntry> others;
     CollectOthers(root, kept, others);
+    for (const HostEntry& other : others) RemoveEntry(other);
     std::error_code ec;
-    for (const std::string& other : others) fs::remove_all(other, ec);
     for (const auto& [name, bytes] : files) {
         const fs::path path = folder / name;
         // A file a run turned into a folder is made again.
@@ -239,30 +262,39 @@ bool WalkedInside(const fs::directory_entry& entry, const fs::path& folder) {
 
 namespace {
 
-fs::file_time_type WrittenAt(const struct stat& st) {
-    const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
-    return std::chrono::file_clock::from_sys(
-        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since)));
+// True when the host path is the folder or lies below it, compared as written.
+bool Below(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-// FilesOutside's walk of one folder, by plain system calls: a walk of the standard library
-// takes a large buffer from the heap for every folder, and a target walks at every input.
-void AddFilesOutside(const std::string& folder, std::initializer_list<fs::path> folders, std::vector<FileMark>& files) {
+// The walk of FilesOutside, of plain system calls: it runs at every input. What lies in the
+// folders is not looked at (their own files may change); a link is judged by where it
+// leads, as a regular file or not, and never walked into.
+void CollectOutside(const std::string& folder, const std::vector<std::string>& skipped, std::vector<FileMark>& files) {
     ForEachEntry(folder, [&](const std::string& path, std::string_view, const struct stat& st) {
-        if (S_ISREG(st.st_mode)) {
-            files.push_back({path, static_cast<std::uintmax_t>(st.st_size), WrittenAt(st)});
-        } else if (S_ISDIR(st.st_mode) && std::find(folders.begin(), folders.end(), fs::path(path)) == folders.end()) {
-            // What lies in the folders is not looked at: their own files may change.
-            AddFilesOutside(path, folders, files);
-        }
+        if (std::any_of(skipped.begin(), skipped.end(), [&](const std::string& s) { return Below(path, s); })) return;
+        if (S_ISDIR(st.st_mode)) return CollectOutside(path, skipped, files);
+        struct stat target = st;
+        if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &target) != 0) return;
+        if (!S_ISREG(target.st_mode)) return;
+        const std::chrono::sys_time<std::chrono::nanoseconds> written{std::chrono::seconds(target.st_mtim.tv_sec) +
+                                                                      std::chrono::nanoseconds(target.st_mtim.tv_nsec)};
+        files.push_back(
+            {path, static_cast<std::uintmax_t>(target.st_size), std::chrono::file_clock::from_sys(written)});
     });
 }
 
 }  // namespace
 
 std::vector<FileMark> FilesOutside(const fs::path& root, std::initializer_list<fs::path> folders) {
+    std::vector<std::string> skipped;
+    for (const fs::path& folder : folders) {
+        std::string text = folder.native();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
+        skipped.push_back(std::move(text));
+    }
     std::vector<FileMark> files;
-    AddFilesOutside(root.native(), folders, files);
+    CollectOutside(root.native(), skipped, files);
     return files;
 }
 

@@ -37,7 +37,7 @@ std::string UpToNul(std::string_view text);
 const fs::path& Root();
 
 // The host folder of drive C:.
-fs::path DriveC();
+const fs::path& DriveC();
 
 // Takes the capacity off drive C: for the rest of the run, for a target whose writes stay
 // small: on a drive with a capacity, every write first totals the bytes the drive holds.

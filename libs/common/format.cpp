@@ -90,9 +90,8 @@ std::size_t UsualSize(std::string_view format, std::span<const FormatValue> valu
 
 }  // namespace
 
-std::string FormatValues(std::string_view format, std::span<const FormatValue> values) {
-    std::string out;
-    out.reserve(UsualSize(format, values));
+void AppendFormatValues(std::string& out, std::string_view format, std::span<const FormatValue> values) {
+    out.reserve(out.size() + UsualSize(format, values));
     std::size_t next = 0;
     std::size_t from = 0;
     for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', from)) {
@@ -103,6 +102,11 @@ std::string FormatValues(std::string_view format, std::span<const FormatValue> v
         else PutConversion(out, c, values, next);
     }
     out.append(format.substr(from));
+}
+
+std::string FormatValues(std::string_view format, std::span<const FormatValue> values) {
+    std::string out;
+    AppendFormatValues(out, format, values);
     return out;
 }
 
@@ -120,6 +124,8 @@ std::optional<std::string> FormatTexts(const char* format, std::initializer_list
     const std::string_view fmt(format);
     std::vector<FormatArg> kinds;
     std::vector<FormatValue> values;
+    kinds.reserve(texts.size());
+    values.reserve(texts.size());
     for (std::size_t at = fmt.find('%'); at != std::string_view::npos; at = fmt.find('%', at)) {
         const Conversion c = ParseConversion(fmt, at);
         at = c.end;

@@ -182,6 +182,9 @@ FormatValue ValueOf(const T& value) {
 // The text of an already checked format over its values.
 std::string FormatValues(std::string_view format, std::span<const FormatValue> values);
 
+// The same text appended to `out`, for a writer that keeps its buffer from one text to the next.
+void AppendFormatValues(std::string& out, std::string_view format, std::span<const FormatValue> values);
+
 // Copies `text` into the buffer (at most size - 1 bytes and a NUL; nothing for size 0)
 // and returns the length of the whole text, as snprintf does.
 int32_t CopyFormatted(const std::string& text, char* buffer, std::size_t size);

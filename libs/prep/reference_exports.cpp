@@ -30,7 +30,8 @@ QM_EXPORT void QMAPI GenPullTable(const char* srcDir, const char* dstDir, int32_
                                   int32_t lOpt) {
     if (srcDir == nullptr || dstDir == nullptr) return;
     qmprep::RunExport([&] {
-        qmprep::ReadFormFlags();
+        // Only a master's table takes titles from its sections, which the form decides.
+        if (isMaster != 0) qmprep::ReadFormFlags();
         qmprep::GeneratePullTable(srcDir, dstDir, updAbrDlg != 0, isMaster != 0, static_cast<uint32_t>(lOpt));
     });
 }

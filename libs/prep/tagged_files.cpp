@@ -92,15 +92,19 @@ std::string SavedPart(const char* text, bool append, bool lineEnd) {
 
 }  // namespace
 
-std::string MarkersToBreakTags(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendMarkersAsBreakTags(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t marker = std::min(text.find(kBreakMarker, at), text.size());
         out.append(text, at, marker - at);
         if (marker < text.size()) out += kBreakTag;
         at = marker + 1;
     }
+}
+
+std::string MarkersToBreakTags(std::string_view text) {
+    std::string out;
+    AppendMarkersAsBreakTags(out, text);
     return out;
 }
 

@@ -15,6 +15,9 @@ constexpr const char* kBreakTag = "<BRK/>";
 // The text with every line-break marker written as "<BRK/>".
 std::string MarkersToBreakTags(std::string_view text);
 
+// The same appended to `out`.
+void AppendMarkersAsBreakTags(std::string& out, std::string_view text);
+
 // The path a format names when filled with two texts (either may be null when the
 // format does not use it); the first text itself for a null format; empty when the format
 // does not fit its texts.

@@ -4,14 +4,29 @@
 #include "libs/prep/tagged_files.h"
 
 namespace qmprep {
+namespace {
 
-std::string WriterFormat(std::string_view format) {
-    return Flags().convertBreaks != 0 ? MarkersToBreakTags(format) : std::string(format);
-}
+// The format as converted and the text of the line being written, kept from one line to
+// the next: a report writes thousands of lines, and each would otherwise take and give back
+// buffers of its own.
+thread_local std::string formatText;
+thread_local std::string lineText;
+
+}  // namespace
 
 int WriteFormatted(std::FILE* stream, std::string_view format, std::span<const qmcommon::FormatValue> values) {
     if (stream == nullptr) return -1;
-    const std::string text = qmcommon::FormatValues(WriterFormat(format), values);
+    // Only a format that holds markers is converted; any other is used as it stands.
+    std::string_view used = format;
+    if (Flags().convertBreaks != 0 && format.find(kBreakMarker) != std::string_view::npos) {
+        std::string& converted = formatText;
+        converted.clear();
+        AppendMarkersAsBreakTags(converted, format);
+        used = converted;
+    }
+    std::string& text = lineText;
+    text.clear();
+    qmcommon::AppendFormatValues(text, used, values);
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? static_cast<int>(text.size()) : -1;
 }
 

@@ -12,9 +12,6 @@
 
 namespace qmprep {
 
-// The format as the writer uses it: its markers as "<BRK/>" with the conversion flag.
-std::string WriterFormat(std::string_view format);
-
 // Writes the formatted text to the stream; the number of bytes written, or -1.
 int WriteFormatted(std::FILE* stream, std::string_view format, std::span<const qmcommon::FormatValue> values);
 

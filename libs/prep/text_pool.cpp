@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/memory.h"
@@ -19,14 +20,68 @@ struct Chunk {
     uint32_t used = 0;
     int32_t inUse = 0;
     int32_t previous = -1;
+    uint32_t reach = 0;  // the most bytes handed out at once, which a kept block zeroes again
 };
+
+// Blocks of freed chunks of the usual sizes, kept for the chunks made after them: every
+// job makes its two pools afresh and every section grows its pool again, and a large block
+// given back and asked for again costs fresh pages each time.
+constexpr std::size_t kSpareBlocks = 4;
+
+struct Spares {
+    std::array<win::HGLOBAL, kSpareBlocks> blocks{};
+    std::array<uint32_t, kSpareBlocks> sizes{};
+    std::array<uint32_t, kSpareBlocks> reaches{};
+};
+
+Spares& SpareBlocks();
 
 std::array<Chunk, kChunkTableSize>& Table() {
     static std::array<Chunk, kChunkTableSize> table;
     static const win::ModuleState reset([] {
         for (int32_t i = 0; i < kChunkTableSize; ++i) FreePoolChunk(i);
+        for (win::HGLOBAL& block : SpareBlocks().blocks) block = win::GlobalFree(block);
     });
     return table;
+}
+
+Spares& SpareBlocks() {
+    static Spares spares;
+    return spares;
+}
+
+// A kept block of exactly that size, zero-filled as a new one is; null when none is kept.
+win::HGLOBAL TakeSpare(uint32_t size) {
+    Spares& spares = SpareBlocks();
+    for (std::size_t i = 0; i < kSpareBlocks; ++i) {
+        if (spares.blocks[i] == nullptr || spares.sizes[i] != size) continue;
+        win::HGLOBAL block = std::exchange(spares.blocks[i], nullptr);
+        std::memset(win::GlobalLock(block), 0, spares.reaches[i]);
+        return block;
+    }
+    return nullptr;
+}
+
+// Keeps the block of a freed chunk of a usual size while there is room; false otherwise.
+bool KeepSpare(const Chunk& chunk) {
+    if (chunk.size != kJobPoolSize && chunk.size != kSectionPoolSize && chunk.size != kGrowthChunkSize) return false;
+    Spares& spares = SpareBlocks();
+    for (std::size_t i = 0; i < kSpareBlocks; ++i) {
+        if (spares.blocks[i] != nullptr) continue;
+        spares.blocks[i] = chunk.handle;
+        spares.sizes[i] = chunk.size;
+        spares.reaches[i] = chunk.reach;
+        return true;
+    }
+    return false;
+}
+
+// Hands out the next `n` bytes of the chunk.
+char* HandOut(Chunk& chunk, std::size_t n) {
+    char* at = chunk.base + chunk.used;
+    chunk.used += static_cast<uint32_t>(n);
+    chunk.reach = std::max(chunk.reach, chunk.used);
+    return at;
 }
 
 bool Valid(int32_t index) { return index >= 0 && index < kChunkTableSize; }
@@ -51,7 +106,8 @@ Chunk* ChunkFor(int32_t& pool, std::size_t need) {
 
 int32_t CreatePool(int32_t index, uint32_t size, int32_t previous) {
     if (!Valid(index)) return 0;
-    win::HGLOBAL block = win::GlobalAlloc(win::GPTR, size);
+    win::HGLOBAL block = TakeSpare(size);
+    if (block == nullptr) block = win::GlobalAlloc(win::GPTR, size);
     if (block == nullptr) return 0;
     Table()[index] = {block, static_cast<char*>(win::GlobalLock(block)), size, 0, 1, previous};
     return 1;
@@ -73,9 +129,8 @@ int32_t GrowPool(int32_t& pool, std::size_t need) {
 void* PoolAlloc(int32_t& pool, std::size_t n) {
     Chunk* chunk = ChunkFor(pool, n);
     if (chunk == nullptr) return nullptr;
-    char* at = chunk->base + chunk->used;
+    char* at = HandOut(*chunk, n);
     std::memset(at, 0, n);
-    chunk->used += static_cast<uint32_t>(n);
     return at;
 }
 
@@ -84,9 +139,8 @@ char* PoolCopyString(int32_t& pool, const char* text) {
     const std::size_t length = std::strlen(text);
     Chunk* chunk = ChunkFor(pool, length + 1);
     if (chunk == nullptr) return nullptr;
-    char* at = chunk->base + chunk->used;
+    char* at = HandOut(*chunk, length + 1);
     std::memcpy(at, text, length + 1);
-    chunk->used += static_cast<uint32_t>(length + 1);
     return at;
 }
 
@@ -94,7 +148,7 @@ int32_t FreePoolChunk(int32_t index) {
     if (!Valid(index)) return -1;
     Chunk& chunk = Table()[index];
     const int32_t previous = chunk.previous;
-    if (chunk.base != nullptr) win::GlobalFree(win::GlobalHandle(chunk.base));
+    if (chunk.base != nullptr && !KeepSpare(chunk)) win::GlobalFree(win::GlobalHandle(chunk.base));
     chunk = Chunk{};
     return previous;
 }

@@ -167,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TextsCase{"TrailingPercent", "%s%", nullptr}, TextsCase{"MissingFormat", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(CommonFormatValues, AppendingKeepsTheTextBefore) {
+    std::string out = "head:";
+    const std::array<qmcommon::FormatValue, 2> values{qmcommon::format_detail::ValueOf("ab"),
+                                                      qmcommon::format_detail::ValueOf(7)};
+    qmcommon::AppendFormatValues(out, "[%-4s|%03d] 100%%", values);
+    EXPECT_EQ("head:[ab  |007] 100%", out);
+    EXPECT_EQ("[ab  |007] 100%", qmcommon::FormatValues("[%-4s|%03d] 100%%", values));
+}
+
 TEST(CommonFormatTexts, NullTextRefuses) { EXPECT_FALSE(FormatTexts("%s", {nullptr}).has_value()); }
 
 }  // namespace

@@ -82,6 +82,23 @@ TEST_F(PrepPools, ResettingKeepsTheFirstChunkEmptyAndZeroesWhatItGivesAgain) {
     EXPECT_EQ(-1, none);
 }
 
+TEST_F(PrepPools, TheNextJobsChunksAreZeroFilledAsNewOnesAre) {
+    ASSERT_TRUE(CreateJobPools());
+    const std::string dirty(200, 'd');
+    ASSERT_NE(nullptr, PoolCopyString(Pools().job, dirty.c_str()));
+    ASSERT_NE(nullptr, PoolCopyString(Pools().section, dirty.c_str()));
+    FreeJobPools();
+    ASSERT_TRUE(CreateJobPools());
+    EXPECT_EQ(65536u, ChunkSize(0));
+    EXPECT_EQ(196608u, ChunkSize(1));
+    // A copy of the empty text is the chunk's first byte; the bytes after it were never handed out.
+    for (int32_t* pool : {&Pools().job, &Pools().section}) {
+        const char* start = PoolCopyString(*pool, "");
+        ASSERT_NE(nullptr, start);
+        EXPECT_EQ(std::string(200, '\0'), std::string(start, 200));
+    }
+}
+
 TEST_F(PrepPools, FreeingAChunkClearsItsEntryAndGivesItsPrevious) {
     ASSERT_EQ(1, CreatePool(5, 1000, 3));
     EXPECT_EQ(3, FreePoolChunk(5));

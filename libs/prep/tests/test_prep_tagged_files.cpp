@@ -245,6 +245,20 @@ TEST_F(PrepTaggedFiles, TheWriterConvertsTheFormatsMarkersButNotTheValues) {
     EXPECT_EQ(-1, WriteTagged(nullptr, "x"));
 }
 
+TEST_F(PrepTaggedFiles, EachLineIsWrittenAloneWhateverTheLinesBeforeIt) {
+    std::FILE* stream = qmcommon::FOpen("C:\\w.rpt", "w");
+    ASSERT_NE(nullptr, stream);
+    const std::string longText(300, 'L');
+    EXPECT_EQ(302, WriteTagged(stream, "%s\x14\n", longText.c_str()));
+    Flags().convertBreaks = 1;
+    EXPECT_EQ(9, WriteTagged(stream, "%d\x14\n", 42));
+    EXPECT_EQ(2, WriteTagged(stream, "%%\n"));
+    Flags().convertBreaks = 0;
+    EXPECT_EQ(0, WriteTagged(stream, ""));
+    std::fclose(stream);
+    EXPECT_EQ(longText + "\x14\r\n42<BRK/>\r\n%\r\n", Read("C:\\w.rpt"));
+}
+
 TEST_F(PrepTaggedFiles, TheFlagsFollowTheXmlSetting) {
     Flags() = {5, 5};
     ReadFormFlags();
