@@ -44,13 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count <= 0) qmfuzz::Finding("the workbook holds no member", input);
+    // One document parses every member, each where its bytes lie (they outlive it).
+    std::string bytes;
+    pugi::xml_document doc;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-        std::string bytes;
         if (name == nullptr || !ReadMember(archive, static_cast<zip_uint64_t>(i), bytes))
             qmfuzz::Finding("a member of the workbook cannot be read", input);
-        pugi::xml_document doc;
-        if (!doc.load_buffer(bytes.data(), bytes.size()))
+        if (!doc.load_buffer_inplace(bytes.data(), bytes.size()))
             qmfuzz::Finding(std::string("a member is not XML: ") + name, input);
     }
     zip_close(archive);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -44,10 +45,25 @@ constexpr const char* kTracing = " - TRACING";
 constexpr const char* kRule = "==========================================================";
 constexpr const char* kTriggeredRemark = " (*** This is the line that TRIGGERED the trace ***) ";
 
-struct StackEntry {
+// The line last traced at a depth. Every call of every procedure keeps one, mostly with
+// tracing off, so a text as short as a label is copied into the entry itself.
+class StackEntry {
+public:
     std::int16_t level = 0;
-    std::string text;
     std::int16_t type = 0;
+
+    void Keep(std::string_view text) {
+        size_ = text.size();
+        if (size_ <= kShort) std::memcpy(short_.data(), text.data(), size_);
+        else long_.assign(text.data(), size_);
+    }
+    std::string Text() const { return size_ <= kShort ? std::string(short_.data(), size_) : long_; }
+
+private:
+    static constexpr std::size_t kShort = 96;
+    std::size_t size_ = 0;
+    std::array<char, kShort> short_{};
+    std::string long_;
 };
 
 struct TraceState {
@@ -384,8 +400,7 @@ void WriteEntry(std::string_view text, std::int16_t type) {
     WriteTraceLine(line.append(Prefix(type)).append(text));
 }
 
-void MoveDepth(std::int16_t type) {
-    TraceState& s = S();
+void MoveDepth(TraceState& s, std::int16_t type) {
     if (s.iLastTraceType == BEG) ++s.iTraceDepth;
     if (type == END && s.iTraceDepth > 1) --s.iTraceDepth;
 }
@@ -397,9 +412,10 @@ void DumpTraceStack(std::int16_t count) {
     WriteTraceBanner();
     const std::int16_t last = std::min(count, kStackDepth);
     for (std::int16_t depth = 1; depth <= last; ++depth) {
-        StackEntry entry = S().stack[depth];
-        if (depth == last) entry.text += kTriggeredRemark;
-        TraceMsg(entry.level, entry.text, static_cast<TraceEntryType>(entry.type));
+        const StackEntry& entry = S().stack[depth];
+        std::string text = entry.Text();
+        if (depth == last) text += kTriggeredRemark;
+        TraceMsg(entry.level, text, static_cast<TraceEntryType>(entry.type));
     }
 }
 
@@ -439,12 +455,11 @@ void TraceMsg(std::int16_t level, std::string_view text, TraceEntryType type) {
     if (s.bTraceSuspended) return;
     if (level < 1 || level > kLevels || s.bTraceStarting) return;
     if (s.bTraceOn && !s.bCaptureLevel[level]) return;
-    MoveDepth(type);
+    MoveDepth(s, type);
     if (s.iTraceDepth <= s.iMaxTraceDepth && s.iTraceDepth <= kStackDepth) {
-        // Filled in place: the entry keeps its text's buffer, so a line costs no allocation.
         StackEntry& entry = s.stack[s.iTraceDepth];
         entry.level = level;
-        entry.text.assign(text);
+        entry.Keep(text);
         entry.type = type;
     }
     const bool hasTriggers = !s.sTextTriggers.empty() || !s.iLevelTriggers.empty();

@@ -15,12 +15,18 @@ namespace DebugTrace {
 
 class TraceScope {
 public:
-    // A label given as a literal is kept by reference: most procedures trace a fixed label,
-    // and a copy of it would cost an allocation at every call.
+    // A label in a buffer of the caller's that outlives the scope, kept by reference.
+    struct Kept {
+        std::string_view label;
+    };
+    TraceScope(std::int16_t level, Kept kept) : level_(level), label_(kept.label) { Begin(); }
+    // A label given as a literal is kept by reference too: most procedures trace a fixed
+    // label, and a copy of it would cost an allocation at every call.
     template <std::size_t N>
-    TraceScope(std::int16_t level, const char (&label)[N])
-        : TraceScope(level, std::string_view(label), std::string()) {}
-    TraceScope(std::int16_t level, std::string label) : TraceScope(level, std::string_view(), std::move(label)) {}
+    TraceScope(std::int16_t level, const char (&label)[N]) : TraceScope(level, Kept{label}) {}
+    TraceScope(std::int16_t level, std::string label) : level_(level), owned_(std::move(label)), label_(owned_) {
+        Begin();
+    }
     ~TraceScope() {
         if (std::uncaught_exceptions() == exceptions_) TraceMsg(level_, label_, END);
     }
@@ -28,19 +34,15 @@ public:
     TraceScope& operator=(const TraceScope&) = delete;
 
 private:
-    // The label is `fixed` when `owned` is empty, else `owned`.
-    TraceScope(std::int16_t level, std::string_view fixed, std::string owned)
-        : level_(level),
-          owned_(std::move(owned)),
-          label_(owned_.empty() ? fixed : std::string_view(owned_)),
-          exceptions_(std::uncaught_exceptions()) {
+    void Begin() {
+        exceptions_ = std::uncaught_exceptions();
         TraceMsg(level_, label_, BEG);
     }
 
     std::int16_t level_;
     std::string owned_;
     std::string_view label_;
-    int exceptions_;
+    int exceptions_ = 0;
 };
 
 }  // namespace DebugTrace

@@ -140,6 +140,10 @@ TEST_P(TraceTable, WritesTheseLines) {
 
 const std::string kBanner = "\r\n" + kRule + "\r\n" + kBannerMiddle + "\r\n" + kRule + "\r\n\r\n";
 const std::string kTriggeredHead = "**** TRACE HAS BEEN TRIGGERED **** \r\n\r\n" + kBanner;
+// Labels about as long as a depth keeps in itself, and longer: replayed whole all the same.
+const std::string kLabel96 = "Lib:Function " + std::string(83, 'S');
+const std::string kLabel97 = "Lib:Function " + std::string(84, 'L');
+const std::string kLabelLong = "Lib:Function " + std::string(300, 'X');
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TraceTable,
@@ -159,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "Tracing has been automatically triggered by encountering a level 11 trace line",
                  kTriggeredHead + Lines({"", "BEG: A", "     BEG: B", "          BEG: C" + std::string(kTriggered),
                                          "          END: C", "     END: B", "END: A"})},
+        TraceRow{
+            "LongLabelsReplayedWhole",
+            kAllTypes + "[ACTIVATION]\nTURN_TRACE_ON=0\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\n"
+                        "CAPTURE_LEVEL_03=1\nCAPTURE_LEVEL_11=1\n"
+                        "[TRACE_LEVEL_TRIGGERS]\nTRACE_LEVEL_TRIGGER_01=11\n",
+            false,
+            {{3, kLabelLong, BEG},
+             {3, kLabel97, BEG},
+             {3, kLabel96, BEG},
+             {3, "S", BEG},
+             {3, "S", END},
+             {11, "C", BEG},
+             {11, "C", END},
+             {3, kLabel96, END}},
+            "Tracing has been automatically triggered by encountering a level 11 trace line",
+            kTriggeredHead + Lines({"", "BEG: " + kLabelLong, "     BEG: " + kLabel97, "          BEG: " + kLabel96,
+                                    "               BEG: C" + std::string(kTriggered), "               END: C",
+                                    "          END: " + kLabel96})},
         TraceRow{"TextTrigger",
                  kAllTypes + "[ACTIVATION]\nTURN_TRACE_ON=0\n[WHAT_TRACE_LEVELS_TO_CAPTURE]\n"
                              "CAPTURE_LEVEL_03=1\n[TRACE_TEXT_TRIGGERS]\nTRACE_TEXT_TRIGGER_01=\n"

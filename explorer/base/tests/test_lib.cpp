@@ -4,6 +4,7 @@
 
 #include "explorer/base/Lib.h"
 #include "explorer/base/TraceScope.h"
+#include "explorer/base/TracedProperty.h"
 #include "explorer/base/tests/trace_fixture.h"
 #include "platform/vb_error.h"
 #include "testkit/row_name.h"
@@ -103,6 +104,22 @@ TEST_F(LibTest, ScopeKeepsAComposedLabelAsGiven) {
     EXPECT_EQ(Body(), Lines({"", "BEG: Lib:Sub A", "END: Lib:Sub A", "", "BEG: Lib:Sub A", "END: Lib:Sub A", "",
                              "BEG: Lib:Function ComposedAtRunTime", "END: Lib:Function ComposedAtRunTime", "",
                              "BEG: Lib:Function ComposedAtRunTime", "END: Lib:Function ComposedAtRunTime"}));
+}
+
+// A property's trace label names the class and the property whole, however long they are.
+TEST_F(TraceTest, PropertyLabelsNameClassAndPropertyWhole) {
+    WriteSettings(tracetest::kAllTypes + "[WHAT_TRACE_LEVELS_TO_CAPTURE]\nCAPTURE_LEVEL_05=1\n");
+    DebugTrace::InitTrace(true);
+    const std::string longClass = "SOJobOutRec" + std::string(70, 'C');
+    int member = 1;
+    for (const std::string& className : {std::string("SOJobOutRec"), longClass}) {
+        Projects::TracedLet(className.c_str(), "Status", member, 2);
+        EXPECT_EQ(Projects::TracedGet(className.c_str(), "Status", member), 2);
+    }
+    EXPECT_EQ(Body(), Lines({"", "BEG: SOJobOutRec:Let Status", "END: SOJobOutRec:Let Status", "",
+                             "BEG: SOJobOutRec:Get Status", "END: SOJobOutRec:Get Status", "",
+                             "BEG: " + longClass + ":Let Status", "END: " + longClass + ":Let Status", "",
+                             "BEG: " + longClass + ":Get Status", "END: " + longClass + ":Get Status"}));
 }
 
 }  // namespace
