@@ -106,10 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::size_t laidOut = files.size();
     static const fs::path addPath = "j/ADDSECS.PND";
     static const fs::path setPath = fs::path("j/pulldata") / FileIO::kJobFileSetMarker;
-    files.erase(files.begin() + static_cast<std::ptrdiff_t>(laidOut), files.end());
     if (adding) files.emplace_back(addPath, addRecord);
     if (setMarker) files.emplace_back(setPath, setRecord);
     qmfuzz::HoldOnly(drive, files);
+    // What this input added goes within it: an input that ends holding more than it began
+    // with is run once more to look for a leak.
+    files.erase(files.begin() + static_cast<std::ptrdiff_t>(laidOut), files.end());
     // What lies outside the job is laid out the same for every input.
     static const auto before = Outside(drive, job);
 
