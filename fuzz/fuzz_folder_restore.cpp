@@ -266,9 +266,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
     // Nothing of this input is held into the next.
     changer.disks = std::vector<Disk>();
-    // The old jobs went to the Trash; it is emptied so that the run does not fill the disk.
+    // The old jobs went to the Trash; it is emptied so that the run does not fill the disk,
+    // after each restore that succeeded, which is the one that puts the old job there.
     static const fs::path trash = qmfuzz::Root() / "data" / "Trash";
-    qmfuzz::EmptyFolder(trash);
+    if (!jobAsLaidOut) qmfuzz::EmptyFolder(trash);
     // The folder listings this input's lookups kept go with it: an input that ends holding
     // more than it began with is run once more to look for a leak.
     win::ForgetFolders();

@@ -3,6 +3,7 @@
 // properties OK) and where the rest is split between them. Afterwards neither record is
 // left, nothing staged is left, each of the four properties files is the new one exactly
 // when the record names it, and no file outside the job's folder changes.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -57,6 +58,19 @@ const std::vector<SetFile>& SetFiles() {
     return files;
 }
 
+// The files of the drive every input starts from, by their paths in it, with their bytes.
+std::vector<std::pair<fs::path, std::string_view>> LaidOutFiles() {
+    std::vector<std::pair<fs::path, std::string_view>> files = {
+        {"j/pulldata/pull.tbl", ""},
+        {"j/pulldata/01010.sec", "<SEC><NUM>01010</NUM><TTL>Summary</TTL></SEC>\r\n"},
+        {"keep/wjob.hdr", "kept"}};
+    for (const SetFile& set : SetFiles()) {
+        files.emplace_back(fs::path("j/pulldata") / set.name, set.old);
+        files.emplace_back(fs::path("j/pulldata") / FileIO::StagedName(set.name), set.staged);
+    }
+    return files;
+}
+
 bool Listed(const std::vector<std::string>& names, const std::string& name) {
     for (const std::string& listed : names)
         if (listed == name) return true;
@@ -86,18 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path job = drive / "j";
     const fs::path pulldata = job / "pulldata";
     // The drive holds exactly the job's files and records and one file outside the job;
-    // files left from the last input are rewritten where they are.
-    std::vector<std::pair<fs::path, std::string_view>> files = {
-        {"j/pulldata/pull.tbl", ""},
-        {"j/pulldata/01010.sec", "<SEC><NUM>01010</NUM><TTL>Summary</TTL></SEC>\r\n"},
-        {"keep/wjob.hdr", "kept"}};
-    for (const SetFile& set : SetFiles()) {
-        files.emplace_back(fs::path("j/pulldata") / set.name, set.old);
-        files.emplace_back(fs::path("j/pulldata") / FileIO::StagedName(set.name), set.staged);
-    }
-    if (adding) files.emplace_back("j/ADDSECS.PND", addRecord);
-    if (setMarker) files.emplace_back(fs::path("j/pulldata") / FileIO::kJobFileSetMarker, setRecord);
+    // files left from the last input are rewritten where they are. The names are made once
+    // for the run: the records follow the files every input holds.
+    static std::vector<std::pair<fs::path, std::string_view>> files = LaidOutFiles();
+    static const std::size_t laidOut = files.size();
+    static const fs::path addPath = "j/ADDSECS.PND";
+    static const fs::path setPath = fs::path("j/pulldata") / FileIO::kJobFileSetMarker;
+    if (adding) files.emplace_back(addPath, addRecord);
+    if (setMarker) files.emplace_back(setPath, setRecord);
     qmfuzz::HoldOnly(drive, files);
+    // What this input added goes within it: an input that ends holding more than it began
+    // with is run once more to look for a leak.
+    files.erase(files.begin() + static_cast<std::ptrdiff_t>(laidOut), files.end());
     // What lies outside the job is laid out the same for every input.
     static const auto before = Outside(drive, job);
 

@@ -17,6 +17,7 @@
 #include "explorer/projects/Lib_WorkDirs.h"
 #include "fuzz/restore_job.h"
 #include "fuzz/scratch.h"
+#include "platform/folder_cache.h"
 
 namespace {
 
@@ -122,5 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qmfuzz::Finding("job changed by a failed restore", overwrite ? "overwrite" : "merge");
     // The old job went to the Trash; it is emptied so that the run does not fill the disk.
     if (!jobAsLaidOut) qmfuzz::EmptyFolder(trash);
+    // The folder listings this input's lookups kept go with it: an input that ends holding
+    // more than it began with is run once more to look for a leak.
+    win::ForgetFolders();
     return 0;
 }

@@ -134,13 +134,16 @@ void KeepTagLibraryLoaded() {
     win::LoadLibrary("QmTagLib.dll");
 }
 
-void WriteHost(const fs::path& path, std::string_view bytes) {
+namespace {
+
+// WriteHost of a host path given as text: no path object is made unless folders must be.
+void WriteHostText(const std::string& path, std::string_view bytes) {
     // Most writes go to a folder that is there: its folders are made only when it is not.
     constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     int fd = ::open(path.c_str(), kFlags, 0666);
     if (fd < 0 && errno == ENOENT) {
         std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);
+        fs::create_directories(fs::path(path).parent_path(), ec);
         fd = ::open(path.c_str(), kFlags, 0666);
     }
     if (fd < 0) return;
@@ -152,6 +155,10 @@ void WriteHost(const fs::path& path, std::string_view bytes) {
     }
     ::close(fd);
 }
+
+}  // namespace
+
+void WriteHost(const fs::path& path, std::string_view bytes) { WriteHostText(path.native(), bytes); }
 
 void EmptyFolder(const fs::path& folder) {
     std::error_code ec;
@@ -195,21 +202,23 @@ void RemoveEntry(const HostEntry& entry) {
 
 void HoldOnly(const fs::path& folder, const std::vector<std::pair<fs::path, std::string_view>>& files) {
     // Host paths as texts: the set is looked up for every entry of every input.
-    const std::string root = folder.native();
+    const std::string& root = folder.native();
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
     std::set<std::string> kept;
     for (const auto& [name, bytes] : files) {
-        std::string part = (folder / name).native();
+        std::string part = paths.emplace_back(root + "/" + name.native());
         while (part.size() > root.size() && kept.insert(part).second) part.resize(part.rfind('/'));
     }
     std::vector<HostEntry> others;
     CollectOthers(root, kept, others);
     for (const HostEntry& other : others) RemoveEntry(other);
     std::error_code ec;
-    for (const auto& [name, bytes] : files) {
-        const fs::path path = folder / name;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = paths[i];
         // A file a run turned into a folder is made again.
         if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) fs::remove_all(path, ec);
-        WriteHost(path, bytes);
+        WriteHostText(path, files[i].second);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "platform/drive_map.h"
 #include "platform/file_io.h"
+#include "platform/folder_cache.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/read_cache.h"
@@ -129,11 +131,10 @@ void RemoveLeftoversOfGone(std::string_view winFolder) {
     const Drive* drive = full.empty() ? nullptr : FindDrive(full[0]);
     if (drive == nullptr) return;
     const fs::path host = HostPath(full);
-    std::vector<fs::path> gone;
-    std::error_code ec;
-    for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec))
-        if (IsLeftoverOfGoneProcess(it->path().filename().native())) gone.push_back(it->path());
-    for (const fs::path& entry : gone) RemoveHostTree(*drive, entry);
+    // The folder's kept listing names the writers' work files in it: the folder is not read
+    // once more for them.
+    for (const std::string& name : ForeignWorkFiles(host, ::getpid()))
+        if (IsLeftoverOfGoneProcess(name)) RemoveHostTree(*drive, host / name);
 }
 
 std::string DirectFolder(std::string_view winFolder) {

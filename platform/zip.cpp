@@ -847,24 +847,36 @@ constexpr DispId kZipTexts[] = {20, 22, 34, 27, 25, 2, 31, 11, 1, 53, 57};
 }  // namespace
 
 Control::Control(const PropertyTypes& types, DispId action, DispId errorCode) : action_(action), errorCode_(errorCode) {
-    for (DispId id : types.booleans) values_[id] = false;
-    for (DispId id : types.shorts) values_[id] = std::int16_t{0};
-    for (DispId id : types.texts) values_[id] = std::string();
+    DispId last = 0;
+    for (std::span<const DispId> ids : {types.booleans, types.shorts, types.texts})
+        for (DispId id : ids) last = std::max(last, id);
+    values_.resize(static_cast<std::size_t>(last) + 1);
+    for (DispId id : types.booleans) values_[static_cast<std::size_t>(id)] = false;
+    for (DispId id : types.shorts) values_[static_cast<std::size_t>(id)] = std::int16_t{0};
+    for (DispId id : types.texts) values_[static_cast<std::size_t>(id)] = std::string();
 }
 
+Value* Control::Find(DispId id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= values_.size()) return nullptr;
+    std::optional<Value>& value = values_[static_cast<std::size_t>(id)];
+    return value ? &*value : nullptr;
+}
+
+const Value* Control::Find(DispId id) const { return const_cast<Control*>(this)->Find(id); }
+
 void Control::Put(DispId id, const Value& value) {
-    auto it = values_.find(id);
-    if (it == values_.end()) throw vb::Error(438);
-    it->second = ConvertLike(value, it->second);
+    Value* property = Find(id);
+    if (property == nullptr) throw vb::Error(438);
+    *property = ConvertLike(value, *property);
     if (id != action_) return;
-    const std::int16_t action = std::get<std::int16_t>(it->second);
-    if (action != 0) values_[errorCode_] = Run(action);
+    const std::int16_t action = std::get<std::int16_t>(*property);
+    if (action != 0) *Find(errorCode_) = Run(action);
 }
 
 const Value& Control::Get(DispId id) const {
-    auto it = values_.find(id);
-    if (it == values_.end()) throw vb::Error(438);
-    return it->second;
+    const Value* property = Find(id);
+    if (property == nullptr) throw vb::Error(438);
+    return *property;
 }
 
 bool Control::GetBool(DispId id) const { return ToBool(Get(id)); }

@@ -15,7 +15,6 @@
 // always written whole, to one file. Texts are Windows-1252, paths Windows paths.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -110,7 +109,13 @@ protected:
     virtual std::int16_t Run(std::int16_t action) = 0;
 
 private:
-    std::map<DispId, Value> values_;
+    // The property of the identifier, null for an unknown one.
+    Value* Find(DispId id);
+    const Value* Find(DispId id) const;
+
+    // By identifier: the identifiers are small numbers, so the values sit in one block
+    // rather than a node each.
+    std::vector<std::optional<Value>> values_;
     DispId action_;
     DispId errorCode_;
 };

@@ -28,6 +28,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
 #include "platform/zip.h"
@@ -173,6 +174,8 @@ bool NextDiskInserted(const std::string& backupName, const std::string& kind, co
         "Please insert disk number " + std::to_string(disk) + " of this backup, and then select 'OK' to continue.";
     for (;;) {
         if (ui::ShowMessage(text, "Insert Next Disk", win::MB_OKCANCEL) != win::IDOK) return false;
+        // The person changed the disk: what the restore's read run holds of it is old.
+        win::NoteOutsideWriter();
         if (ChkNextDisk(backupName, folder, disk, labelOnly, kind)) return true;
         text = "The current disk is not the next disk in this backup.   Please insert disk number " +
                std::to_string(disk) + " and then select 'OK' to continue.";

@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
+#include "platform/read_cache.h"
 #include "platform/sync_batch.h"
 #include "platform/ui.h"
 #include "platform/vb_error.h"
@@ -355,6 +356,9 @@ std::int16_t RestoreJMData(Session& session, const RestoreRequest& request, bool
     ProjRec stage = proj;
     stage.path.clear();
     std::int16_t result = kNotRestored;
+    // Only this restore changes the folders it works in: each is looked at once, as in a
+    // backup's copy; a new disk asked for is seen afresh (NextDiskInserted).
+    const win::ReadRun reads;
     try {
         RemoveStaleStaging();
         stage.path = StagingFolder(proj.path);

@@ -366,6 +366,34 @@ TEST_F(Restore, AFolderWithoutLastDiskIsOneDisk) {
     EXPECT_EQ(Get("C:\\QM\\Jobs\\NEW\\pulldata\\01 10 00.SEC"), "from the folder");
 }
 
+// The next disk goes into the same drive, whose folder then holds other files: the restore
+// reads the new disk's information file and files, not what it saw of the first.
+TEST_F(Restore, TheNextDiskInTheSameDriveIsReadAfresh) {
+    const fs::path disk = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});
+    auto info = [](int count, const char* last) {
+        return "<BACKUP NAME=\"ABC\"/>\r\n    <META NAME=\"Name\" DATA=\"ABC\"/>\r\n    <META NAME=\"Type\" "
+               "DATA=\"J\"/>\r\n    <META NAME=\"Count\" DATA=\"" +
+               std::to_string(count) + "\"/>\r\n    <META NAME=\"LastDisk\" DATA=\"" + last + "\"/>\r\n";
+    };
+    testkit::Sandbox::WriteHost(disk / "ABC_J.QMB", info(1, "No"));
+    testkit::Sandbox::WriteHost(disk / "01 10 00.SEC", "one");
+    Backup::RestoreRequest request = Request("NEW", "ABC_J.QMB", "Normal");
+    request.folder = "A:\\";
+    // The second disk's names are written in lower case: they are found only through a
+    // listing of the new disk.
+    sandbox_.Ui().AnswerMessageAfter(win::IDOK, "Please insert disk number 2 of this backup", [&] {
+        fs::remove(disk / "01 10 00.SEC");
+        fs::remove(disk / "ABC_J.QMB");
+        testkit::Sandbox::WriteHost(disk / "abc_j.qmb", info(2, "Yes"));
+        testkit::Sandbox::WriteHost(disk / "01 20 00.sec", "two");
+    });
+    sandbox_.Ui().AnswerMessage(win::IDOK, "successfully restored");
+    ASSERT_TRUE(Restored(request));
+    EXPECT_TRUE(sandbox_.Ui().Done());
+    EXPECT_EQ(Get("C:\\QM\\Jobs\\NEW\\pulldata\\01 10 00.SEC"), "one");
+    EXPECT_EQ(Get("C:\\QM\\Jobs\\NEW\\pulldata\\01 20 00.sec"), "two");
+}
+
 TEST_F(Restore, DiskThreeBeforeDiskTwoIsRefused) {
     const fs::path disk1 = sandbox_.AddDrive('A', {.type = "removable", .free = 10000000});
     auto info = [](int count, const char* last) {
