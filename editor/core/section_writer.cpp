@@ -44,12 +44,13 @@ bool EndsWord(char c, bool inReference) {
 
 // A token that ends in a blank or a tab mark becomes the piece the text holds there once it
 // is written and read again: its tab marks and the tab marks and blanks right after it as
-// blanks, one piece, and a line break right after a word's blanks with them. A tab whose
-// blanks would pass the token size stays as it is. The bytes taken past the token.
+// blanks, one piece, and a line break right after a word's blanks with them. A tab mark is
+// written as its blanks even where they pass the token size: kept as a mark there, it would
+// be read again in a token that the blanks before it move, where it fits and becomes blanks.
+// The bytes taken past the token.
 std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t tabs) {
     if (piece.empty() || !IsBlankOrTab(piece.back())) return 0;
     if (piece.back() == kTab) {
-        if (piece.size() - 1 + tabs > kTokenMax) return 0;
         piece.pop_back();
         piece.append(tabs, ' ');
     }
