@@ -95,7 +95,10 @@ void GetRootMargins(const TSGMLStack& stack, int& left, int& right, int& justifi
 
 win::LOGFONTA GetLogFont(StackEntry& entry, bool showRevisions) {
     StackEntry* start = entry.GetContainingElement();
-    std::vector<tagformat::FontLayer> layers;
+    // Asked for every measured text and every display run: the layers' buffer is kept, so
+    // a call allocates nothing once it has met the deepest nesting.
+    thread_local std::vector<tagformat::FontLayer> layers;
+    layers.clear();
     for (StackEntry* e = start; e != nullptr; e = e->parent)
         if (e->tagDef != nullptr && TakesPart(*e, entry)) layers.push_back(LayerOf(*e));
     const bool inherit = entry.tagDef != nullptr && entry.tagDef->Font(kFontInherit);

@@ -27,7 +27,6 @@ SavedLineMeasure::~SavedLineMeasure() {
         win::SelectObject(dc_, win::GetStockObject(win::SYSTEM_FONT));
         win::DeleteDC(dc_);
     }
-    for (const auto& [key, font] : fonts_) win::DeleteObject(font);
 }
 
 int SavedLineMeasure::LineWidth(const TSGMLStack& document) {
@@ -54,14 +53,7 @@ int SavedLineMeasure::Measure(std::string_view text, const StackEntry* fontEntry
 
 // Revision styles are left out: a file's line ends do not follow a display option.
 win::HFONT SavedLineMeasure::FontFor(const StackEntry& entry) {
-    const win::LOGFONTA lf = GetLogFont(const_cast<StackEntry&>(entry), false);
-    const std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
-    const auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
-    win::HFONT font = win::CreateFontIndirect(&lf);
-    if (font == 0) return static_cast<win::HFONT>(win::GetStockObject(win::SYSTEM_FONT));
-    fonts_.emplace(key, font);
-    return font;
+    return fonts_.For(GetLogFont(const_cast<StackEntry&>(entry), false));
 }
 
 }  // namespace editor

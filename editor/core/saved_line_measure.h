@@ -3,10 +3,9 @@
 // each text is measured in its element's font at 96 pixels an inch, and the line is the
 // 8.5-inch page less the root element's margins. So a file keeps its line ends whatever
 // window, zoom or printer the editor had when it was saved.
-#include <map>
-#include <string>
 #include <string_view>
 
+#include "editor/core/font_set.h"
 #include "platform/win_types.h"
 
 namespace editor {
@@ -32,7 +31,7 @@ private:
 
     win::HDC dc_ = 0;
     win::HFONT selected_ = 0;  // the font last selected into the context, kept while measuring
-    std::map<std::string, win::HFONT> fonts_;
+    FontSet fonts_;
 };
 
 }  // namespace editor

@@ -44,12 +44,13 @@ bool EndsWord(char c, bool inReference) {
 
 // A token that ends in a blank or a tab mark becomes the piece the text holds there once it
 // is written and read again: its tab marks and the tab marks and blanks right after it as
-// blanks, one piece, and a line break right after a word's blanks with them. A tab whose
-// blanks would pass the token size stays as it is. The bytes taken past the token.
+// blanks, one piece, and a line break right after a word's blanks with them. A tab mark is
+// written as its blanks even where they pass the token size: kept as a mark there, it would
+// be read again in a token that the blanks before it move, where it fits and becomes blanks.
+// The bytes taken past the token.
 std::size_t TakeTabRun(std::string_view after, std::string& piece, std::size_t tabs) {
     if (piece.empty() || !IsBlankOrTab(piece.back())) return 0;
     if (piece.back() == kTab) {
-        if (piece.size() - 1 + tabs > kTokenMax) return 0;
         piece.pop_back();
         piece.append(tabs, ' ');
     }
@@ -324,6 +325,22 @@ struct CQMEditorDoc::BodyWriter {
         run += piece;
         linePos = runStart + view->MeasureText(run, last);
     }
+
+    // Whether a piece that begins with `front` is one token with the text written before it
+    // when the file is read again (`wasAfterText` as it stood before the piece).
+    bool JoinsText(bool wasAfterText, char front, bool inReference) const {
+        const bool continuesWord = front == kLineBreak || !EndsWord(front, inReference);
+        return wasAfterText && (IsBlankOrTab(front) || (!EndsWord(lastText, inReference) && continuesWord));
+    }
+
+    // Whether a line end goes before a piece: when the line is full and the piece does not
+    // join the text before it. Inside a reference a piece that ends its line gets one as any
+    // other: read again, the pieces before it may be one token with it (tab marks written as
+    // blanks). Elsewhere a line break stays at the end of its line.
+    template <class EndsLine>
+    bool LineEndBefore(bool joins, bool inReference, EndsLine endsLine) const {
+        return lineBreaks && linePos > lineWidth && !joins && (inReference || !endsLine());
+    }
 };
 
 CQMEditorDoc::BodyWriter CQMEditorDoc::TakeWriteOptions(std::string& out, int start) const {
@@ -482,8 +499,12 @@ int CQMEditorDoc::DropElement(BodyWriter& w, const StackEntry* e, bool wasAfterT
     w.last = e->mate;
     w.pos = dropped;
     if (w.stripLines) return 0;
-    // The breaks are written as the text's own: each ends its line, the last one after the
-    // end tag that follows it (the caller writes that line end).
+    // The breaks are written as the text's own: the first goes on the line as a line break
+    // read there would, each ends its line, the last one after the end tag that follows it
+    // (the caller writes that line end).
+    const bool inReference = InReference(w.last);
+    const bool joins = w.JoinsText(wasAfterText, kLineBreak, inReference);
+    if (breaks > 0 && w.LineEndBefore(joins, inReference, [] { return true; })) w.NewLine();
     for (int i = 0; i < breaks; ++i) {
         w.out += w.breakText;
         if (i + 1 < breaks && w.lineBreaks) w.NewLine();
@@ -530,19 +551,14 @@ bool CQMEditorDoc::WriteText(BodyWriter& w, std::string piece, int n) {
     // The reader cuts a word into tokens where hidden or dropped elements stood and at its
     // token size, where the text read again is cut elsewhere: a word is never parted by a
     // line end, nor from the line break that ends it (one token with it where no cut falls).
-    const bool continuesWord = piece.front() == kLineBreak || !EndsWord(piece.front(), inReference);
-    const bool joinsText =
-        w.afterText && (IsBlankOrTab(piece.front()) || (!EndsWord(w.lastText, inReference) && continuesWord));
+    const bool joinsText = w.JoinsText(w.afterText, piece.front(), inReference);
     w.afterText = !endsWithBreak;
     w.lastText = piece.back();
     const std::string written =
         w.xml ? EscapeXmlText(piece, w.blSpaces && w.last != nullptr && InsideTableNotReference(w.last))
               : EscapeSgmlText(piece);
     w.pos += n;
-    // Inside a reference a piece that ends its line gets a line end before it when the line
-    // is full, as any other: read again, the pieces before it may be one token with it (tab
-    // marks written as blanks). Elsewhere a line break stays at the end of its line.
-    if (w.lineBreaks && w.linePos > w.lineWidth && !joinsText && (inReference || !endsLine())) w.NewLine();
+    if (w.LineEndBefore(joinsText, inReference, endsLine)) w.NewLine();
     if (endsWithBreak) {
         w.out += written;
         return WriteLineEnd(w);

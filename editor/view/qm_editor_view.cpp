@@ -26,8 +26,6 @@ constexpr int kZoomLeast = 84;  // Zoom Out only from here
 int g_busyCount = 0;
 const win::ModuleState g_busyCountReset([] { g_busyCount = 0; });
 
-std::string FontKey(const win::LOGFONTA& lf) { return std::string(reinterpret_cast<const char*>(&lf), sizeof lf); }
-
 }  // namespace
 
 CQMEditorView::CQMEditorView() = default;
@@ -49,7 +47,6 @@ CQMEditorView::~CQMEditorView() {
         }
     }
     ReleaseClientDC(true);
-    for (auto& [key, font] : fonts_) win::DeleteObject(font);
 }
 
 void CQMEditorView::SetBusyCursor(ViewHost* host, bool begin) {
@@ -91,14 +88,7 @@ void CQMEditorView::SetZoomMapping(win::HDC hdc) {
 }
 
 win::HFONT CQMEditorView::FontFor(StackEntry* element) {
-    const win::LOGFONTA lf = GetLogFont(*element, options_.revisions != 0);
-    const std::string key = FontKey(lf);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    win::HFONT font = win::CreateFontIndirect(&lf);
-    if (font == 0) return static_cast<win::HFONT>(win::GetStockObject(win::SYSTEM_FONT));
-    fonts_.emplace(key, font);
-    return font;
+    return fonts_.For(GetLogFont(*element, options_.revisions != 0));
 }
 
 void CQMEditorView::ResetViewOptions() {

@@ -5,13 +5,13 @@
 // options. Qt-free: a ViewHost gives it its window.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/core/bracket_scan.h"
+#include "editor/core/font_set.h"
 #include "editor/core/in_cell_editor.h"
 #include "editor/core/line_table.h"
 #include "editor/core/qm_editor_doc.h"
@@ -768,7 +768,7 @@ private:
 
     win::HDC dc_ = 0;
     int dcCount_ = 0;
-    std::map<std::string, win::HFONT> fonts_;
+    FontSet fonts_;
     // The save's soft line ends are measured here, not at the view's zoom.
     SavedLineMeasure saveMeasure_;
     win::COLORREF background_ = 0xFFFFFF;
