@@ -97,12 +97,13 @@ void ReportRefused(const std::string& name) {
 
 // The files of a folder of the disk and of the folders below it, copied into the target's
 // like folders. A link could stand for anything outside the backup: it is never followed,
-// and each is reported as a file that was not restored, as is a file whose name no Windows file has.
+// and each is reported as a file that was not restored, as is a file or folder whose name no
+// Windows file has (walked by such a name, a folder would be its own parent again).
 void CopyBelow(const std::string& disk, const std::string& leaf, const std::string& folder, const std::string& target,
                bool& anyFailed) {
     for (const win::FolderEntry& entry : win::ListFolder(folder)) {
         const std::string below = entry.path.substr(disk.size() + leaf.size());
-        if (entry.link || (entry.kind == win::EntryKind::File && !NamesOneFile(entry.name))) {
+        if (entry.link || !NamesOneFile(entry.name)) {
             ReportRefused(win::FoldCase(entry.path.substr(disk.size())));
             anyFailed = true;
         } else if (entry.kind == win::EntryKind::Folder) {

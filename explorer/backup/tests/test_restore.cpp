@@ -251,6 +251,24 @@ INSTANTIATE_TEST_SUITE_P(Files, ForeignNames,
                                            ForeignNameRow{"TrailingBlank", " "}, ForeignNameRow{"TrailingDot", "A."}),
                          testkit::RowName());
 
+// A folder of a Normal Format backup's print folder named as no Windows folder is: walked by
+// its name it would be the print folder again ("PRNTDATA\\ " ends at PRNTDATA), without end, or
+// a pattern. It is reported as a file not restored, and the rest of the backup is restored.
+class ForeignFolderNames : public Restore, public ::testing::WithParamInterface<ForeignNameRow> {};
+
+TEST_P(ForeignFolderNames, AreNotWalked) {
+    sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
+    ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
+    testkit::Sandbox::WriteHost(Host("C:\\bk\\prntdata") / GetParam().file / "inside.ps", "in a foreign folder");
+    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file PRNTDATA\\" + std::string(GetParam().file) + ".  Quillmark");
+    for (const auto& [name, bytes] : RestoredInPartWithoutPrivateBytes()) EXPECT_NE(bytes, "in a foreign folder") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ForeignFolderNames,
+                         ::testing::Values(ForeignNameRow{"TrailingBlank", " "}, ForeignNameRow{"TrailingDot", "A."},
+                                           ForeignNameRow{"Star", "*"}),
+                         testkit::RowName());
+
 // The folders below a folder, by their names as they stand on disk.
 std::vector<std::string> FoldersOf(const fs::path& root) {
     std::vector<std::string> folders;
