@@ -260,8 +260,10 @@ TEST_P(ForeignFolderNames, AreNotWalked) {
     sandbox_.Ui().AnswerMessage(win::IDOK, "completed.");
     ASSERT_TRUE(Backup::BackupAll(session, JobBackup("C:\\bk", true)));
     testkit::Sandbox::WriteHost(Host("C:\\bk\\prntdata") / GetParam().file / "inside.ps", "in a foreign folder");
-    sandbox_.Ui().AnswerMessage(win::IDOK, "Error restoring file PRNTDATA\\" + std::string(GetParam().file) + ".  Quillmark");
-    for (const auto& [name, bytes] : RestoredInPartWithoutPrivateBytes()) EXPECT_NE(bytes, "in a foreign folder") << name;
+    sandbox_.Ui().AnswerMessage(win::IDOK,
+                                "Error restoring file PRNTDATA\\" + std::string(GetParam().file) + ".  Quillmark");
+    for (const auto& [name, bytes] : RestoredInPartWithoutPrivateBytes())
+        EXPECT_NE(bytes, "in a foreign folder") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ForeignFolderNames,
